@@ -1,0 +1,15 @@
+#pragma once
+
+#include "crypto/CipherSuite.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace mv::crypto {
+
+// XTEA with 32 cycles over 8-byte blocks, big-endian words as in the published vectors.
+// The caller passes whole blocks only.
+void xteaEcb(std::span<std::uint8_t> blocks, const std::array<std::uint8_t, 16>& key, Direction direction);
+
+} // namespace mv::crypto

@@ -1,0 +1,210 @@
+#include "store/BookmarkTree.h"
+
+#include "store/RecordImage.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace mv::store {
+
+int BookmarkItem::depth() const {
+    int ancestors = 0;
+    for (const BookmarkItem* up = parent_; up != nullptr && !up->isRoot(); up = up->parent_) {
+        ++ancestors;
+    }
+    return ancestors;
+}
+
+BookmarkTree::BookmarkTree() : clock_([] { return QDateTime::currentDateTime(); }) {}
+
+BookmarkTree::~BookmarkTree() = default;
+
+std::uint32_t BookmarkTree::nextHandle() {
+    if (++lastHandle_ == 0) {
+        ++lastHandle_;
+    }
+    return lastHandle_;
+}
+
+bool BookmarkTree::ownsItem(const BookmarkItem* item) const {
+    while (item != nullptr && !item->isRoot()) {
+        item = item->parent_;
+    }
+    return item == &root_;
+}
+
+void BookmarkTree::renumberFrom(BookmarkItem* parent, int row) {
+    for (int n = row; n < parent->childCount(); ++n) {
+        parent->children_[static_cast<std::size_t>(n)]->row_ = n;
+    }
+}
+
+BookmarkItem* BookmarkTree::createItem(const NewItem& spec, BookmarkItem* parent, int row) {
+    if (!ownsItem(parent) || row < -1 || row > parent->childCount()) {
+        return nullptr;
+    }
+    auto record = std::make_unique<BookmarkRecord>(blankRecord());
+    record->browser = kDefaultBrowser;
+    record->browserVariant = 0;
+    setSlotText(record->title, spec.title);
+    setSlotText(record->address, spec.address);
+    record->isLink = spec.imageOverride == 0 ? 0 : 1;
+    record->visitCount = 1;
+    record->created = record->lastVisited = toSystemTime(now());
+    record->fingerprint = spec.fingerprint;
+    const int image = spec.imageOverride >= 0 ? spec.imageOverride : kDefaultBrowserImage;
+    return attach(std::move(record), image, parent, row < 0 ? parent->childCount() : row);
+}
+
+BookmarkItem* BookmarkTree::attach(std::unique_ptr<BookmarkRecord> record, int image, BookmarkItem* parent,
+                                   int row) {
+    const bool parentBecomesFolder = !parent->isRoot() && parent->childCount() == 0;
+    if (notifying_) {
+        Q_EMIT itemsAboutToBeInserted(parent, row, row);
+    }
+    auto item = std::make_unique<BookmarkItem>();
+    BookmarkItem* added = item.get();
+    added->parent_ = parent;
+    added->image_ = image;
+    added->handle_ = nextHandle();
+    record->treeItem = added->handle_;
+    recordList_.push_back(record.get());
+    added->record_ = std::move(record);
+    itemsByHandle_.emplace(added->handle_, added);
+    parent->children_.insert(parent->children_.begin() + row, std::move(item));
+    renumberFrom(parent, row);
+    if (notifying_) {
+        Q_EMIT itemsInserted();
+    }
+    if (parentBecomesFolder) {
+        parent->record_->isLink = 0;
+        parent->image_ = kFolderImage;
+        if (notifying_) {
+            Q_EMIT itemChanged(parent);
+        }
+    }
+    return added;
+}
+
+void BookmarkTree::collectSubtree(BookmarkItem* item, std::vector<BookmarkItem*>& out) const {
+    out.push_back(item);
+    for (const auto& child : item->children_) {
+        collectSubtree(child.get(), out);
+    }
+}
+
+void BookmarkTree::forgetSubtree(const std::vector<BookmarkItem*>& items) {
+    std::unordered_set<const BookmarkRecord*> gone;
+    gone.reserve(items.size());
+    for (BookmarkItem* item : items) {
+        gone.insert(item->record_.get());
+        itemsByHandle_.erase(item->handle_);
+        if (item == current_) {
+            current_ = nullptr;
+        }
+        if (item == anchor_) {
+            anchor_ = nullptr;
+        }
+    }
+    hotList_.removeIf([&gone](const BookmarkRecord* record) { return gone.count(record) != 0; });
+    std::erase_if(recordList_, [&gone](const BookmarkRecord* record) { return gone.count(record) != 0; });
+}
+
+void BookmarkTree::deleteItem(BookmarkItem* item) {
+    if (item == nullptr || item->isRoot() || !ownsItem(item)) {
+        return;
+    }
+    BookmarkItem* parent = item->parent_;
+    const int row = item->row_;
+    const bool parentBecomesLink = !parent->isRoot() && parent->childCount() == 1;
+
+    std::vector<BookmarkItem*> subtree;
+    collectSubtree(item, subtree);
+    forgetSubtree(subtree);
+
+    Q_EMIT itemsAboutToBeRemoved(parent, row, row);
+    parent->children_.erase(parent->children_.begin() + row);
+    renumberFrom(parent, row);
+    Q_EMIT itemsRemoved();
+
+    if (parentBecomesLink) {
+        parent->record_->isLink = 1;
+        refreshImage(parent);
+    }
+}
+
+void BookmarkTree::clearAll() {
+    Q_EMIT aboutToReset();
+    hotList_.clear();
+    recordList_.clear();
+    itemsByHandle_.clear();
+    current_ = nullptr;
+    anchor_ = nullptr;
+    root_.children_.clear();
+    Q_EMIT resetDone();
+}
+
+BookmarkRecord* BookmarkTree::findByFingerprint(std::uint32_t fingerprint) const {
+    const auto found = std::find_if(recordList_.begin(), recordList_.end(),
+                                    [fingerprint](const BookmarkRecord* r) { return r->fingerprint == fingerprint; });
+    return found == recordList_.end() ? nullptr : *found;
+}
+
+BookmarkItem* BookmarkTree::itemForRecord(const BookmarkRecord* record) const {
+    if (record == nullptr) {
+        return nullptr;
+    }
+    const auto found = itemsByHandle_.find(record->treeItem);
+    return found != itemsByHandle_.end() && found->second->record() == record ? found->second : nullptr;
+}
+
+void BookmarkTree::visit(BookmarkRecord& record) {
+    ++record.visitCount;
+    record.lastVisited = toSystemTime(now());
+    if (BookmarkItem* item = itemForRecord(&record)) {
+        Q_EMIT itemChanged(item);
+    }
+}
+
+BookmarkItem* BookmarkTree::firstItem() const {
+    return root_.children_.empty() ? nullptr : root_.children_.front().get();
+}
+
+BookmarkItem* BookmarkTree::nextInPreOrder(const BookmarkItem* item) const {
+    if (item == nullptr) {
+        return nullptr;
+    }
+    if (!item->children_.empty()) {
+        return item->children_.front().get();
+    }
+    for (; item != nullptr && !item->isRoot(); item = item->parent_) {
+        const BookmarkItem* parent = item->parent_;
+        if (item->row_ + 1 < parent->childCount()) {
+            return parent->child(item->row_ + 1);
+        }
+    }
+    return nullptr;
+}
+
+void BookmarkTree::setExpanded(BookmarkItem* item, bool expanded) {
+    if (item->expanded_ != expanded) {
+        item->expanded_ = expanded;
+        Q_EMIT itemChanged(item);
+    }
+}
+
+void BookmarkTree::setMarked(BookmarkItem* item, bool marked) {
+    if (item->marked_ != marked) {
+        item->marked_ = marked;
+        Q_EMIT itemChanged(item);
+    }
+}
+
+void BookmarkTree::refreshImage(BookmarkItem* item) {
+    item->image_ = recordImage(*item->record_);
+    if (notifying_) {
+        Q_EMIT itemChanged(item);
+    }
+}
+
+} // namespace mv::store

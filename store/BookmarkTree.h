@@ -1,0 +1,162 @@
+#pragma once
+
+#include "store/BookmarkRecord.h"
+#include "store/HotList.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace mv::store {
+
+class BookmarkTree;
+
+// One node of the tree. The invisible root has no record; every other item owns exactly one.
+class BookmarkItem {
+public:
+    BookmarkItem* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    BookmarkItem* child(int row) const { return children_.at(static_cast<std::size_t>(row)).get(); }
+    // Position among the parent's children.
+    int row() const { return row_; }
+    bool isRoot() const { return parent_ == nullptr; }
+
+    BookmarkRecord* record() const { return record_.get(); }
+    QString title() const { return record_ ? slotText(record_->title) : QString(); }
+    int image() const { return image_; }
+    bool isExpanded() const { return expanded_; }
+    bool isMarked() const { return marked_; }
+    // The run-time handle kept in the record's treeItem field.
+    std::uint32_t handle() const { return handle_; }
+    // Ancestors excluding the root: 0 for a top-level item.
+    int depth() const;
+
+private:
+    friend class BookmarkTree;
+    BookmarkItem* parent_ = nullptr;
+    std::vector<std::unique_ptr<BookmarkItem>> children_;
+    std::unique_ptr<BookmarkRecord> record_;
+    int row_ = 0;
+    int image_ = 0;
+    bool expanded_ = false;
+    bool marked_ = false;
+    std::uint32_t handle_ = 0;
+};
+
+struct NewItem {
+    QString title;
+    std::uint32_t fingerprint = kNoFingerprint;
+    QString address;
+    // 0 or more replaces the image and resets the browser to the default; exactly 0 makes a folder.
+    int imageOverride = -1;
+};
+
+struct FlatTree {
+    std::vector<BookmarkRecord> records; // pre-order
+    std::uint32_t hotCount = 0;
+};
+
+inline constexpr int kDefaultHotCapacity = 20;
+
+// The headless bookmark tree: it owns every record and the RecordList, keeps per-item expanded and
+// marked state, the current item and the hot list, and announces every structural change as an
+// about-to/done pair of signals with row numbers so that an item model can follow it.
+class BookmarkTree : public QObject {
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+
+    BookmarkTree();
+    ~BookmarkTree() override;
+
+    BookmarkItem* root() { return &root_; }
+    const BookmarkItem* root() const { return &root_; }
+    int itemCount() const { return static_cast<int>(recordList_.size()); }
+    // Every record the tree owns, in the order the records were attached.
+    const std::vector<BookmarkRecord*>& recordList() const { return recordList_; }
+    HotList& hotList() { return hotList_; }
+    const HotList& hotList() const { return hotList_; }
+
+    // Inserts at `row` of `parent` (-1 = after the last child). Returns none, and makes no record,
+    // when the parent is not an item of this tree or the row is out of range.
+    BookmarkItem* createItem(const NewItem& item, BookmarkItem* parent, int row = -1);
+    // Frees the item's record and those of all its descendants.
+    void deleteItem(BookmarkItem* item);
+    void clearAll();
+
+    BookmarkRecord* findByFingerprint(std::uint32_t fingerprint) const;
+    BookmarkItem* itemForRecord(const BookmarkRecord* record) const;
+    // One more visit, now.
+    void visit(BookmarkRecord& record);
+
+    // Pre-order: first child, else next sibling, else the next sibling of the nearest ancestor.
+    BookmarkItem* nextInPreOrder(const BookmarkItem* item) const;
+    BookmarkItem* firstItem() const;
+    template <typename Visitor> void forEachItem(Visitor visitor) const;
+
+    void setExpanded(BookmarkItem* item, bool expanded);
+    void setMarked(BookmarkItem* item, bool marked);
+    BookmarkItem* currentItem() const { return current_; }
+    void setCurrentItem(BookmarkItem* item) { current_ = item; }
+    BookmarkItem* anchorItem() const { return anchor_; }
+    void setAnchorItem(BookmarkItem* item) { anchor_ = item; }
+
+    // Recomputes the image of an item after its record's browser or state changed.
+    void refreshImage(BookmarkItem* item);
+
+    // Capacity of the hot list, a setting; only the rebuild reads it here.
+    int hotCapacity() const { return hotCapacity_; }
+    void setHotCapacity(int capacity) { hotCapacity_ = capacity; }
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    QDateTime now() const { return clock_(); }
+
+    // Saving: sets the hot marks from the hot list and copies every record in pre-order with its
+    // level, expanded and selected state.
+    FlatTree flatten();
+    // Loading: attaches the records in array order below what the tree already holds, restores
+    // expansion, selection and the hot list. False when a record climbs more than 10000 levels;
+    // the records attached so far stay.
+    bool rebuild(std::span<const BookmarkRecord> records, std::uint32_t storedHotCount);
+
+Q_SIGNALS:
+    void itemsAboutToBeInserted(mv::store::BookmarkItem* parent, int first, int last);
+    void itemsInserted();
+    void itemsAboutToBeRemoved(mv::store::BookmarkItem* parent, int first, int last);
+    void itemsRemoved();
+    void itemChanged(mv::store::BookmarkItem* item);
+    void aboutToReset();
+    void resetDone();
+
+private:
+    BookmarkItem* attach(std::unique_ptr<BookmarkRecord> record, int image, BookmarkItem* parent, int row);
+    bool ownsItem(const BookmarkItem* item) const;
+    void collectSubtree(BookmarkItem* item, std::vector<BookmarkItem*>& out) const;
+    void forgetSubtree(const std::vector<BookmarkItem*>& items);
+    void renumberFrom(BookmarkItem* parent, int row);
+    std::uint32_t nextHandle();
+
+    BookmarkItem root_;
+    std::vector<BookmarkRecord*> recordList_;
+    std::unordered_map<std::uint32_t, BookmarkItem*> itemsByHandle_;
+    HotList hotList_;
+    BookmarkItem* current_ = nullptr;
+    BookmarkItem* anchor_ = nullptr;
+    int hotCapacity_ = kDefaultHotCapacity;
+    std::uint32_t lastHandle_ = 0;
+    bool notifying_ = true;
+    Clock clock_;
+};
+
+template <typename Visitor> void BookmarkTree::forEachItem(Visitor visitor) const {
+    for (BookmarkItem* item = firstItem(); item != nullptr; item = nextInPreOrder(item)) {
+        visitor(item);
+    }
+}
+
+} // namespace mv::store

@@ -1,0 +1,177 @@
+#include "store/DatabaseFile.h"
+
+#include "crypto/CipherSuite.h"
+#include "store/BookmarkTree.h"
+#include "store/FormatParameters.h"
+#include "store/ZipArchive.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace mv::store {
+namespace {
+
+// Anything bigger cannot be a database this program wrote.
+constexpr qint64 kMaxFileBytes = static_cast<qint64>(kMaxMemberBytes) + (qint64{1} << 20);
+
+template <typename T> std::span<std::uint8_t> bytesOf(T& value) {
+    return {reinterpret_cast<std::uint8_t*>(&value), sizeof value};
+}
+
+std::span<std::uint8_t> bytesOf(std::vector<BookmarkRecord>& records) {
+    return {reinterpret_cast<std::uint8_t*>(records.data()), records.size() * sizeof(BookmarkRecord)};
+}
+
+std::span<std::uint8_t> headerPart(DatabaseHeader& header, const FormatParameters& parameters) {
+    return bytesOf(header).first(parameters.headerLength);
+}
+
+void encipherHeader(DatabaseHeader& header, const FormatParameters& parameters, std::uint64_t payloadLength) {
+    const auto nameKey = parameters.memberNameKey();
+    crypto::applyCipher(headerPart(header, parameters), nameKey, crypto::Direction::Encipher, crypto::Aes128);
+    if (payloadLength > parameters.threshold) {
+        const auto layerKey = parameters.secondLayerKey();
+        crypto::applyCipher(headerPart(header, parameters), layerKey, crypto::Direction::Encipher,
+                            crypto::Rc4Block16);
+    }
+}
+
+void decipherHeader(DatabaseHeader& header, const FormatParameters& parameters, std::uint64_t payloadLength) {
+    if (payloadLength > parameters.threshold) {
+        const auto layerKey = parameters.secondLayerKey();
+        crypto::applyCipher(headerPart(header, parameters), layerKey, crypto::Direction::Decipher,
+                            crypto::Rc4Block16);
+    }
+    const auto nameKey = parameters.memberNameKey();
+    crypto::applyCipher(headerPart(header, parameters), nameKey, crypto::Direction::Decipher, crypto::Aes128);
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
+        return std::nullopt;
+    }
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return content;
+}
+
+// Keeps the format parameters enciphered while the password prompt is open.
+class SealedWhilePrompting {
+public:
+    explicit SealedWhilePrompting(FormatParameters& parameters) : parameters_(parameters) { parameters_.seal(); }
+    ~SealedWhilePrompting() { parameters_.unseal(); }
+    SealedWhilePrompting(const SealedWhilePrompting&) = delete;
+    SealedWhilePrompting& operator=(const SealedWhilePrompting&) = delete;
+
+private:
+    FormatParameters& parameters_;
+};
+
+} // namespace
+
+DatabaseFile::DatabaseFile() : header_(zeroHeader()) {}
+
+void DatabaseFile::startNew() { header_ = zeroHeader(); }
+
+bool DatabaseFile::save(const QString& path, BookmarkTree& tree) {
+    const FormatParameters parameters = formatParameters();
+    FlatTree flat = tree.flatten();
+    const std::span<std::uint8_t> payload = bytesOf(flat.records);
+    if (payload.size() > kMaxMemberBytes) {
+        return false;
+    }
+    if (header_.passwordSet == 1 && !payload.empty()) {
+        const auto key = header_.payloadKey();
+        crypto::applyCipher(payload, key, crypto::Direction::Encipher, crypto::Xtea);
+    }
+
+    crypto::makeValidityStamp(header_.stamp);
+    header_.headerLength = parameters.headerLength;
+    header_.itemCount = static_cast<std::uint32_t>(flat.records.size());
+    header_.payloadLength = static_cast<std::uint32_t>(payload.size());
+    header_.constant = kHeaderConstant;
+    header_.hotCount = flat.hotCount;
+
+    DatabaseHeader work = header_;
+    encipherHeader(work, parameters, payload.size());
+
+    std::vector<ZipMember> members{{parameters.headerMemberName(), headerPart(work, parameters)}};
+    if (!payload.empty()) {
+        members.push_back({parameters.payloadMemberName(), payload});
+    }
+    const auto archive = buildZip(members);
+    return archive && platform::writeFileAtomically(path, *archive, write_);
+}
+
+bool DatabaseFile::load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
+    const bool loaded = loadInto(path, tree, askPassword);
+    if (!loaded) {
+        header_ = zeroHeader();
+    }
+    return loaded;
+}
+
+bool DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
+    const auto content = readWholeFile(path);
+    if (!content) {
+        return false;
+    }
+    ZipReader archive(std::span(reinterpret_cast<const std::uint8_t*>(content->constData()),
+                                static_cast<std::size_t>(content->size())));
+    FormatParameters parameters = formatParameters();
+    const auto headerSize = archive.memberSize(parameters.headerMemberName());
+    if (!headerSize || *headerSize != parameters.headerLength) {
+        return false;
+    }
+    DatabaseHeader header = zeroHeader();
+    if (!archive.readMember(parameters.headerMemberName(), headerPart(header, parameters))) {
+        return false;
+    }
+    const auto payloadSize = archive.memberSize(parameters.payloadMemberName());
+    if (!payloadSize && archive.hasMember(parameters.payloadMemberName())) {
+        return false;
+    }
+    if (!crypto::checkValidityStamp(header.stamp)) {
+        decipherHeader(header, parameters, payloadSize.value_or(0));
+        if (!crypto::checkValidityStamp(header.stamp)) {
+            return false;
+        }
+    }
+    header_ = header;
+    if (header.passwordSet > 1) {
+        return false;
+    }
+
+    if (header.passwordSet == 1) {
+        std::optional<QString> password;
+        {
+            SealedWhilePrompting sealed(parameters);
+            password = askPassword ? askPassword() : std::nullopt;
+        }
+        if (!password || !checkPassword(*password, header.storedVerifier())) {
+            return false;
+        }
+    }
+
+    // The header's count decides how many records there are, but never more than the member holds.
+    std::vector<BookmarkRecord> records;
+    if (payloadSize) {
+        const std::uint64_t wanted = std::uint64_t{header.itemCount} * kRecordSize;
+        const std::uint64_t present = std::min(wanted, *payloadSize);
+        records.resize(static_cast<std::size_t>(present / kRecordSize));
+        if (!archive.readMember(parameters.payloadMemberName(), bytesOf(records))) {
+            return false;
+        }
+        if (header.passwordSet == 1 && !records.empty()) {
+            const auto key = header.payloadKey();
+            crypto::applyCipher(bytesOf(records), key, crypto::Direction::Decipher, crypto::Xtea);
+        }
+    }
+    return tree.rebuild(records, header.hotCount);
+}
+
+} // namespace mv::store

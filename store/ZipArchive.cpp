@@ -1,0 +1,230 @@
+#include "store/ZipArchive.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+namespace mv::store {
+
+// A seekable byte buffer behind minizip's file functions. Writes extend the buffer; reads of an
+// archive never go past its end.
+struct ZipMemoryStream {
+    std::vector<std::uint8_t> owned;
+    std::span<const std::uint8_t> readable;
+    std::uint64_t position = 0;
+    bool writable = false;
+
+    std::uint64_t size() const { return writable ? owned.size() : readable.size(); }
+};
+
+namespace {
+
+using Stream = ZipMemoryStream;
+
+// Deflate never expands data by more than about 1032 : 1.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kRatioSlack = 1024;
+constexpr unsigned kChunk = 1u << 20;
+
+voidpf openStream(voidpf opaque, const void*, int) { return opaque; }
+
+uLong readStream(voidpf, voidpf stream, void* buffer, uLong size) {
+    auto* s = static_cast<Stream*>(stream);
+    const std::uint64_t available = s->position < s->size() ? s->size() - s->position : 0;
+    const std::uint64_t count = std::min<std::uint64_t>(size, available);
+    const std::uint8_t* source = s->writable ? s->owned.data() : s->readable.data();
+    std::memcpy(buffer, source + s->position, count);
+    s->position += count;
+    return static_cast<uLong>(count);
+}
+
+uLong writeStream(voidpf, voidpf stream, const void* buffer, uLong size) {
+    auto* s = static_cast<Stream*>(stream);
+    if (!s->writable) {
+        return 0;
+    }
+    const std::uint64_t end = s->position + size;
+    if (end > s->owned.size()) {
+        s->owned.resize(end);
+    }
+    std::memcpy(s->owned.data() + s->position, buffer, size);
+    s->position = end;
+    return size;
+}
+
+ZPOS64_T tellStream(voidpf, voidpf stream) { return static_cast<Stream*>(stream)->position; }
+
+long seekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* s = static_cast<Stream*>(stream);
+    std::uint64_t base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        base = 0;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = s->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = s->size();
+        break;
+    default:
+        return -1;
+    }
+    if (offset > s->size() || base > s->size() - offset) {
+        if (!s->writable) {
+            return -1;
+        }
+    }
+    s->position = base + offset;
+    return 0;
+}
+
+int closeStream(voidpf, voidpf) { return 0; }
+int errorStream(voidpf, voidpf) { return 0; }
+
+zlib_filefunc64_def fileFunctions(Stream* stream) {
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = openStream;
+    functions.zread_file = readStream;
+    functions.zwrite_file = writeStream;
+    functions.ztell64_file = tellStream;
+    functions.zseek64_file = seekStream;
+    functions.zclose_file = closeStream;
+    functions.zerror_file = errorStream;
+    functions.opaque = stream;
+    return functions;
+}
+
+constexpr char kMemoryPath[] = "memory";
+
+bool equalIgnoringAsciiCase(const std::string& a, const char* b) {
+    const std::size_t length = std::strlen(b);
+    if (a.size() != length) {
+        return false;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool addMember(zipFile zip, const ZipMember& member) {
+    zip_fileinfo info{};
+    if (zipOpenNewFileInZip64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, member.content.size() >= 0xffffffffu ? 1 : 0) != ZIP_OK) {
+        return false;
+    }
+    bool written = true;
+    for (std::size_t offset = 0; written && offset < member.content.size(); offset += kChunk) {
+        const auto length = static_cast<unsigned>(std::min<std::size_t>(kChunk, member.content.size() - offset));
+        written = zipWriteInFileInZip(zip, member.content.data() + offset, length) == ZIP_OK;
+    }
+    return zipCloseFileInZip(zip) == ZIP_OK && written;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> buildZip(const std::vector<ZipMember>& members) {
+    Stream stream;
+    stream.writable = true;
+    zlib_filefunc64_def functions = fileFunctions(&stream);
+    zipFile zip = zipOpen2_64(kMemoryPath, APPEND_STATUS_CREATE, nullptr, &functions);
+    if (zip == nullptr) {
+        return std::nullopt;
+    }
+    bool added = true;
+    for (const ZipMember& member : members) {
+        if (!addMember(zip, member)) {
+            added = false;
+            break;
+        }
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK || !added) {
+        return std::nullopt;
+    }
+    return std::move(stream.owned);
+}
+
+ZipReader::ZipReader(std::span<const std::uint8_t> archive) : stream_(std::make_unique<ZipMemoryStream>()) {
+    stream_->readable = archive;
+    zlib_filefunc64_def functions = fileFunctions(stream_.get());
+    handle_ = unzOpen2_64(kMemoryPath, &functions);
+}
+
+ZipReader::~ZipReader() {
+    if (handle_ != nullptr) {
+        unzClose(handle_);
+    }
+}
+
+ZipReader::Lookup ZipReader::locate(const std::string& name, std::uint64_t& size) {
+    if (handle_ == nullptr) {
+        return Lookup::Missing;
+    }
+    for (int status = unzGoToFirstFile(handle_); status == UNZ_OK; status = unzGoToNextFile(handle_)) {
+        std::array<char, 256> memberName{};
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(handle_, &info, memberName.data(), memberName.size() - 1, nullptr, 0, nullptr,
+                                    0) != UNZ_OK) {
+            return Lookup::Refused;
+        }
+        if (!equalIgnoringAsciiCase(name, memberName.data())) {
+            continue;
+        }
+        const std::uint64_t producible =
+            info.compression_method == 0 ? info.compressed_size : info.compressed_size * kMaxDeflateRatio + kRatioSlack;
+        if (info.uncompressed_size > kMaxMemberBytes || info.uncompressed_size > producible) {
+            return Lookup::Refused;
+        }
+        size = info.uncompressed_size;
+        return Lookup::Found;
+    }
+    return Lookup::Missing;
+}
+
+bool ZipReader::hasMember(const std::string& name) {
+    std::uint64_t size = 0;
+    return locate(name, size) != Lookup::Missing;
+}
+
+std::optional<std::uint64_t> ZipReader::memberSize(const std::string& name) {
+    std::uint64_t size = 0;
+    if (locate(name, size) != Lookup::Found) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+bool ZipReader::readMember(const std::string& name, std::span<std::uint8_t> out) {
+    std::uint64_t size = 0;
+    if (locate(name, size) != Lookup::Found || out.size() > size || unzOpenCurrentFile(handle_) != UNZ_OK) {
+        return false;
+    }
+    std::size_t filled = 0;
+    bool ok = true;
+    while (ok && filled < out.size()) {
+        const auto want = static_cast<unsigned>(std::min<std::size_t>(kChunk, out.size() - filled));
+        const int got = unzReadCurrentFile(handle_, out.data() + filled, want);
+        ok = got > 0;
+        if (ok) {
+            filled += static_cast<std::size_t>(got);
+        }
+    }
+    if (ok && out.size() == size) {
+        // Reading one byte more proves the member holds no more than it claims and lets
+        // minizip compare the CRC on close.
+        std::uint8_t extra = 0;
+        ok = unzReadCurrentFile(handle_, &extra, 1) == 0;
+    }
+    const int closed = unzCloseCurrentFile(handle_);
+    return ok && (out.size() < size || closed == UNZ_OK);
+}
+
+} // namespace mv::store

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace mv::store {
+
+struct ZipMemoryStream;
+
+// ZIP archives built and read in memory through minizip, so that the file itself is written in
+// one atomic step and read in one bounded step.
+
+struct ZipMember {
+    std::string name;
+    std::span<const std::uint8_t> content;
+};
+
+// Every member deflated. None when minizip reports any failure.
+std::optional<std::vector<std::uint8_t>> buildZip(const std::vector<ZipMember>& members);
+
+// Largest member the reader inflates; more than any real database needs.
+inline constexpr std::uint64_t kMaxMemberBytes = std::uint64_t{1} << 30;
+
+// Reads members of an archive held in memory. Member names match without regard to ASCII case.
+// The archive's claims are checked before anything is allocated: a member whose declared size is
+// above kMaxMemberBytes, or more than deflate could produce from its compressed size, is refused.
+class ZipReader {
+public:
+    explicit ZipReader(std::span<const std::uint8_t> archive);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    bool isOpen() const { return handle_ != nullptr; }
+    bool hasMember(const std::string& name);
+    // The declared inflated size, when the member exists and its claim is believable.
+    std::optional<std::uint64_t> memberSize(const std::string& name);
+    // Inflates the first `limit` bytes of the member into `out` (the member must hold at least
+    // that many). When the whole member is read its CRC is checked too.
+    bool readMember(const std::string& name, std::span<std::uint8_t> out);
+
+private:
+    enum class Lookup { Missing, Refused, Found };
+    Lookup locate(const std::string& name, std::uint64_t& size);
+
+    std::unique_ptr<struct ZipMemoryStream> stream_;
+    void* handle_ = nullptr;
+};
+
+} // namespace mv::store
