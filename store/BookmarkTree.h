@@ -50,9 +50,9 @@ private:
 };
 
 struct NewItem {
-    QString title;
+    QString title{};
     std::uint32_t fingerprint = kNoFingerprint;
-    QString address;
+    QString address{};
     // 0 or more replaces the image and resets the browser to the default; exactly 0 makes a folder.
     int imageOverride = -1;
 };

@@ -59,6 +59,14 @@ std::optional<QByteArray> readWholeFile(const QString& path) {
     return content;
 }
 
+// The stamp proves the key, not the rest of the header: a damaged block deciphers to garbage
+// that these fields, always written together, expose.
+bool isConsistent(const DatabaseHeader& header, const FormatParameters& parameters) {
+    return header.headerLength == parameters.headerLength && header.constant == kHeaderConstant &&
+           header.passwordSet <= 1 &&
+           std::uint64_t{header.payloadLength} == std::uint64_t{header.itemCount} * parameters.recordLength;
+}
+
 // Keeps the format parameters enciphered while the password prompt is open.
 class SealedWhilePrompting {
 public:
@@ -142,7 +150,7 @@ bool DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const Passw
         }
     }
     header_ = header;
-    if (header.passwordSet > 1) {
+    if (!isConsistent(header, parameters)) {
         return false;
     }
 

@@ -10,6 +10,9 @@ namespace mv::store {
 namespace {
 
 constexpr std::int64_t kMaxClimb = 10000;
+// Deeper nesting than any person builds; it only comes from a damaged file, and unbounded depth
+// would exhaust the stack of every recursive walk over the tree.
+constexpr std::int64_t kMaxDepth = 10000;
 
 } // namespace
 
@@ -41,21 +44,24 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
     Q_EMIT aboutToReset();
     notifying_ = false;
     BookmarkItem* previous = nullptr;
-    std::int64_t previousDepth = 0;
+    std::int64_t previousLevel = 0;
+    std::int64_t previousDepth = -1;
     BookmarkItem* caret = nullptr;
     bool complete = true;
 
+    // The previous record's stored level, not its depth in the tree, is what the next level is
+    // compared with: a damaged file's jumps are measured between the records as written.
     for (const BookmarkRecord& stored : records) {
         const std::int64_t level = stored.level;
         BookmarkItem* parent = &root_;
         std::int64_t parentDepth = -1;
-        if (previousDepth < level) {
+        if (previousLevel < level) {
             if (previous != nullptr) {
                 parent = previous;
                 parentDepth = previousDepth;
             }
         } else {
-            const std::int64_t climb = previousDepth - level;
+            const std::int64_t climb = previousLevel - level;
             if (climb > kMaxClimb) {
                 complete = false;
                 break;
@@ -68,6 +74,10 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
                 parent = parent->parent_;
                 --parentDepth;
             }
+        }
+        if (parentDepth + 1 >= kMaxDepth) {
+            complete = false;
+            break;
         }
 
         auto record = std::make_unique<BookmarkRecord>(stored);
@@ -82,6 +92,7 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
             hotSlots[static_cast<std::size_t>(attached->hotIndex)] = attached;
         }
         previous = item;
+        previousLevel = level;
         previousDepth = parentDepth + 1;
     }
 

@@ -1,0 +1,465 @@
+#include "store/DatabaseFile.h"
+
+#include "crypto/CipherSuite.h"
+#include "store/BookmarkTree.h"
+#include "store/FormatParameters.h"
+#include "store/TreeTestSupport.h"
+#include "store/ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace mv::store;
+using mv::test::buildTree;
+using mv::test::shape;
+
+namespace {
+
+PasswordPrompt answer(const QString& password) {
+    return [password] { return std::optional<QString>(password); };
+}
+const PasswordPrompt kCancel = [] { return std::optional<QString>(); };
+const PasswordPrompt kNoPromptExpected = [] {
+    ADD_FAILURE() << "asked for a password";
+    return std::optional<QString>();
+};
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+bool headerIsZero(const DatabaseFile& file) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&file.header());
+    return std::all_of(bytes, bytes + sizeof(DatabaseHeader), [](std::uint8_t b) { return b == 0; });
+}
+
+void setPassword(DatabaseFile& file, const QString& password) {
+    file.header().setVerifier(makeVerifier(password));
+    file.header().passwordSet = password.isEmpty() ? 0 : 1;
+}
+
+std::vector<std::string> linearOutline(int count) {
+    std::vector<std::string> outline;
+    for (int i = 0; i < count; ++i) {
+        outline.push_back("L" + std::to_string(i));
+    }
+    return outline;
+}
+
+std::vector<std::uint8_t> toBytes(const QByteArray& data) { return {data.begin(), data.end()}; }
+
+class DatabaseFileTest : public testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("bookmarks.mvd")) const { return dir.filePath(name); }
+
+    // Saves `outline` under `password` and loads it back into a fresh tree with `prompt`.
+    bool roundTrip(const std::vector<std::string>& outline, const QString& password, const PasswordPrompt& prompt,
+                   BookmarkTree& loaded, DatabaseFile& reader) {
+        BookmarkTree tree;
+        buildTree(tree, outline);
+        DatabaseFile writer;
+        setPassword(writer, password);
+        EXPECT_TRUE(writer.save(path(), tree));
+        return reader.load(path(), loaded, prompt);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DatabaseFileTest, FormatParametersKeepTheirConstraints) {
+    const FormatParameters parameters = formatParameters();
+    EXPECT_FALSE(parameters.headerMemberName().empty());
+    EXPECT_FALSE(parameters.payloadMemberName().empty());
+    EXPECT_LE(parameters.headerMemberName().size(), 3u);
+    EXPECT_LE(parameters.payloadMemberName().size(), 3u);
+    EXPECT_NE(parameters.headerMemberName(), parameters.payloadMemberName());
+    EXPECT_EQ(parameters.headerLength, kHeaderSize) << "author and description must reach the file";
+    EXPECT_EQ(parameters.recordLength, kRecordSize);
+    EXPECT_EQ(parameters.threshold % kRecordSize, 0u);
+    EXPECT_EQ(parameters.reserved20[0] | parameters.reserved20[1] | parameters.reserved20[2], 0u);
+    EXPECT_EQ(parameters.reserved40[0] | parameters.reserved40[1], 0u);
+
+    FormatParameters sealed = parameters;
+    ASSERT_TRUE(sealed.seal());
+    EXPECT_NE(std::memcmp(&sealed, &parameters, sizeof sealed), 0);
+    ASSERT_TRUE(sealed.unseal());
+    EXPECT_EQ(std::memcmp(&sealed, &parameters, sizeof sealed), 0);
+}
+
+TEST_F(DatabaseFileTest, EmptyTreeHasNoPayloadMemberAndLoadsEmpty) {
+    BookmarkTree tree;
+    DatabaseFile writer;
+    ASSERT_TRUE(writer.save(path(), tree));
+    const QByteArray bytes = readFile(path());
+    const std::vector<std::uint8_t> archive = toBytes(bytes);
+    ZipReader zip(archive);
+    ASSERT_TRUE(zip.isOpen());
+    EXPECT_TRUE(zip.hasMember(formatParameters().headerMemberName()));
+    EXPECT_FALSE(zip.hasMember(formatParameters().payloadMemberName()));
+
+    BookmarkTree loaded;
+    DatabaseFile reader;
+    EXPECT_TRUE(reader.load(path(), loaded, kNoPromptExpected));
+    EXPECT_EQ(loaded.itemCount(), 0);
+    EXPECT_EQ(reader.header().constant, kHeaderConstant);
+}
+
+TEST_F(DatabaseFileTest, RoundTripWithoutPasswordKeepsEverything) {
+    BookmarkTree tree;
+    buildTree(tree, {"A", "  B", "  C", "D"});
+    BookmarkRecord* b = tree.root()->child(0)->child(0)->record();
+    setSlotText(b->comments, u"note");
+    setSlotText(b->loginName, u"me");
+    setSlotText(b->password, u"site secret");
+    b->rate = 7;
+    b->visitCount = 42;
+    tree.setExpanded(tree.root()->child(0), true);
+    tree.hotList().append(tree.root()->child(1)->record());
+
+    DatabaseFile writer;
+    setSlotText(writer.header().author, QString(60, QLatin1Char('a')));
+    setSlotText(writer.header().description, u"My links");
+    ASSERT_TRUE(writer.save(path(), tree));
+    EXPECT_EQ(QFileInfo(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0) << "owner-only";
+
+    BookmarkTree loaded;
+    DatabaseFile reader;
+    ASSERT_TRUE(reader.load(path(), loaded, kNoPromptExpected));
+    EXPECT_EQ(shape(loaded), "A(B,C),D");
+    const BookmarkRecord& lb = *loaded.root()->child(0)->child(0)->record();
+    EXPECT_EQ(slotText(lb.comments), QStringLiteral("note"));
+    EXPECT_EQ(slotText(lb.password), QStringLiteral("site secret"));
+    EXPECT_EQ(lb.rate, 7);
+    EXPECT_EQ(lb.visitCount, 42);
+    EXPECT_TRUE(loaded.root()->child(0)->isExpanded());
+    ASSERT_EQ(loaded.hotList().count(), 1);
+    EXPECT_EQ(slotText(loaded.hotList().record(0)->title), QStringLiteral("D"));
+    EXPECT_EQ(slotText(reader.header().author), QString(47, QLatin1Char('a')));
+    EXPECT_EQ(slotText(reader.header().description), QStringLiteral("My links"));
+    EXPECT_EQ(reader.header().itemCount, 4u);
+    EXPECT_EQ(reader.header().payloadLength, 4u * kRecordSize);
+    EXPECT_EQ(reader.header().hotCount, 1u);
+}
+
+TEST_F(DatabaseFileTest, PasswordDecidesTheLoad) {
+    struct Case {
+        const char* name;
+        QString password;
+        PasswordPrompt prompt;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"right password", QStringLiteral("Secret"), answer(QStringLiteral("Secret")), true},
+        {"wrong case", QStringLiteral("Secret"), answer(QStringLiteral("secret")), false},
+        {"wrong password", QStringLiteral("Secret"), answer(QStringLiteral("nope")), false},
+        {"empty answer", QStringLiteral("Secret"), answer(QString()), false},
+        {"cancelled", QStringLiteral("Secret"), kCancel, false},
+        {"one character", QStringLiteral("x"), answer(QStringLiteral("x")), true},
+        {"no password never asks", QString(), kNoPromptExpected, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BookmarkTree loaded;
+        DatabaseFile reader;
+        EXPECT_EQ(roundTrip({"A", "  B"}, c.password, c.prompt, loaded, reader), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(shape(loaded), "A(B)");
+            EXPECT_EQ(reader.header().passwordSet, c.password.isEmpty() ? 0u : 1u);
+        } else {
+            EXPECT_TRUE(headerIsZero(reader));
+            EXPECT_EQ(loaded.itemCount(), 0);
+        }
+    }
+}
+
+TEST_F(DatabaseFileTest, PasswordProtectedPayloadIsNotReadableWithoutIt) {
+    BookmarkTree tree;
+    buildTree(tree, {"findme-title"});
+    DatabaseFile writer;
+    setPassword(writer, QStringLiteral("pw"));
+    ASSERT_TRUE(writer.save(path(), tree));
+    const auto archive = toBytes(readFile(path()));
+    ZipReader zip(archive);
+    const auto size = zip.memberSize(formatParameters().payloadMemberName());
+    ASSERT_TRUE(size);
+    std::vector<std::uint8_t> payload(*size);
+    ASSERT_TRUE(zip.readMember(formatParameters().payloadMemberName(), payload));
+    const QByteArray utf16 = QByteArray(reinterpret_cast<const char*>(u"findme"), 12);
+    EXPECT_FALSE(QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size()))
+                     .contains(utf16));
+}
+
+TEST_F(DatabaseFileTest, VerifierRules) {
+    const PasswordVerifier empty = makeVerifier(QString());
+    // The empty password's verifier is the MD5 of no input at all.
+    const PasswordVerifier md5OfNothing{0xd4, 0x1d, 0x8c, 0xd9, 0x8f, 0x00, 0xb2, 0x04,
+                                        0xe9, 0x80, 0x09, 0x98, 0xec, 0xf8, 0x42, 0x7e};
+    EXPECT_EQ(empty, md5OfNothing);
+    EXPECT_TRUE(checkPassword(QString(), empty));
+    EXPECT_FALSE(checkPassword(QStringLiteral("a"), empty));
+    EXPECT_NE(makeVerifier(QStringLiteral("a")), makeVerifier(QStringLiteral("A")));
+    EXPECT_TRUE(checkPassword(QStringLiteral(u"pässwört"), makeVerifier(QStringLiteral(u"pässwört"))));
+    EXPECT_FALSE(checkPassword(QStringLiteral("Pw"), makeVerifier(QStringLiteral("pw"))));
+}
+
+TEST_F(DatabaseFileTest, PayloadAtAndJustPastTheThresholdBothLoad) {
+    const std::uint32_t recordsAtThreshold = formatParameters().threshold / kRecordSize;
+    for (const std::uint32_t count : {recordsAtThreshold, recordsAtThreshold + 1}) {
+        for (const QString& password : {QString(), QStringLiteral("pw")}) {
+            SCOPED_TRACE(testing::Message() << count << " records, password " << password.size());
+            BookmarkTree loaded;
+            DatabaseFile reader;
+            ASSERT_TRUE(roundTrip(linearOutline(static_cast<int>(count)), password, answer(password), loaded, reader));
+            EXPECT_EQ(loaded.itemCount(), static_cast<int>(count));
+            EXPECT_EQ(slotText(loaded.recordList().back()->title), QStringLiteral("L%1").arg(count - 1));
+        }
+    }
+}
+
+TEST_F(DatabaseFileTest, MemberNamesMatchWithoutRegardToCase) {
+    BookmarkTree tree;
+    buildTree(tree, {"A"});
+    DatabaseFile writer;
+    ASSERT_TRUE(writer.save(path(), tree));
+    const auto archive = toBytes(readFile(path()));
+    ZipReader zip(archive);
+    const FormatParameters parameters = formatParameters();
+    std::vector<std::uint8_t> header(*zip.memberSize(parameters.headerMemberName()));
+    std::vector<std::uint8_t> payload(*zip.memberSize(parameters.payloadMemberName()));
+    ASSERT_TRUE(zip.readMember(parameters.headerMemberName(), header));
+    ASSERT_TRUE(zip.readMember(parameters.payloadMemberName(), payload));
+
+    const auto upper = [](std::string name) {
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        return name;
+    };
+    const auto rebuilt =
+        buildZip({{upper(parameters.headerMemberName()), header}, {upper(parameters.payloadMemberName()), payload}});
+    ASSERT_TRUE(rebuilt);
+    writeFile(path(), QByteArray(reinterpret_cast<const char*>(rebuilt->data()), static_cast<qsizetype>(rebuilt->size())));
+    BookmarkTree loaded;
+    DatabaseFile reader;
+    EXPECT_TRUE(reader.load(path(), loaded, kNoPromptExpected));
+    EXPECT_EQ(shape(loaded), "A");
+}
+
+// Damaged files: each must load as a plain failure with a zero header, never a crash.
+class DamagedFileTest : public DatabaseFileTest {
+protected:
+    void SetUp() override {
+        BookmarkTree tree;
+        buildTree(tree, {"A", "  B", "C"});
+        DatabaseFile writer;
+        ASSERT_TRUE(writer.save(path(), tree));
+        good = readFile(path());
+        const auto archive = toBytes(good);
+        ZipReader zip(archive);
+        header.resize(*zip.memberSize(parameters.headerMemberName()));
+        payload.resize(*zip.memberSize(parameters.payloadMemberName()));
+        ASSERT_TRUE(zip.readMember(parameters.headerMemberName(), header));
+        ASSERT_TRUE(zip.readMember(parameters.payloadMemberName(), payload));
+    }
+
+    QByteArray archiveOf(const std::vector<ZipMember>& members) {
+        const auto bytes = buildZip(members);
+        return bytes ? QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()))
+                     : QByteArray();
+    }
+
+    // A plain header (no cipher layer) that the loader takes as read.
+    std::vector<std::uint8_t> plainHeader(std::uint32_t itemCount, std::uint32_t passwordSet = 0) {
+        DatabaseHeader h = zeroHeader();
+        mv::crypto::makeValidityStamp(h.stamp);
+        h.headerLength = kHeaderSize;
+        h.itemCount = itemCount;
+        h.payloadLength = itemCount * kRecordSize;
+        h.constant = kHeaderConstant;
+        h.passwordSet = passwordSet;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&h);
+        return {bytes, bytes + sizeof h};
+    }
+
+    void expectFailure(const QByteArray& content) {
+        writeFile(path(), content);
+        BookmarkTree loaded;
+        DatabaseFile reader;
+        reader.header().itemCount = 99; // must be zeroed by the failure
+        EXPECT_FALSE(reader.load(path(), loaded, answer(QStringLiteral("x"))));
+        EXPECT_TRUE(headerIsZero(reader));
+    }
+
+    const FormatParameters parameters = formatParameters();
+    QByteArray good;
+    std::vector<std::uint8_t> header;
+    std::vector<std::uint8_t> payload;
+};
+
+TEST_F(DamagedFileTest, EveryDamageIsAPlainFailure) {
+    std::vector<std::uint8_t> flippedStamp = header;
+    flippedStamp[3] ^= 0x01;
+    std::vector<std::uint8_t> flippedCounts = header;
+    flippedCounts[20] ^= 0x01;
+    std::vector<std::uint8_t> shortHeader(header.begin(), header.end() - 1);
+
+    SCOPED_TRACE("not a zip");
+    expectFailure(QByteArray("this is not a zip archive at all"));
+    SCOPED_TRACE("empty file");
+    expectFailure(QByteArray());
+    SCOPED_TRACE("truncated archive");
+    expectFailure(good.left(good.size() / 2));
+    SCOPED_TRACE("missing header member");
+    expectFailure(archiveOf({{parameters.payloadMemberName(), payload}}));
+    SCOPED_TRACE("flipped stamp byte");
+    expectFailure(archiveOf({{parameters.headerMemberName(), flippedStamp}, {parameters.payloadMemberName(), payload}}));
+    SCOPED_TRACE("flipped byte among the counts");
+    expectFailure(archiveOf({{parameters.headerMemberName(), flippedCounts}, {parameters.payloadMemberName(), payload}}));
+    SCOPED_TRACE("short header member");
+    expectFailure(archiveOf({{parameters.headerMemberName(), shortHeader}, {parameters.payloadMemberName(), payload}}));
+    SCOPED_TRACE("password flag out of range");
+    expectFailure(archiveOf({{parameters.headerMemberName(), plainHeader(0, 7)}}));
+}
+
+TEST_F(DamagedFileTest, MissingFileFails) {
+    BookmarkTree loaded;
+    DatabaseFile reader;
+    EXPECT_FALSE(reader.load(dir.filePath(QStringLiteral("absent.mvd")), loaded, kCancel));
+    EXPECT_TRUE(headerIsZero(reader));
+}
+
+TEST_F(DamagedFileTest, MemberClaimingAHugeSizeIsRefusedBeforeAllocation) {
+    // Patch the payload's declared size in the central directory to 3 GiB.
+    QByteArray patched = good;
+    const QByteArray name = QByteArray::fromStdString(parameters.payloadMemberName());
+    const QByteArray central("PK\x01\x02", 4);
+    for (qsizetype at = patched.indexOf(central); at >= 0; at = patched.indexOf(central, at + 4)) {
+        const auto nameLength = static_cast<quint8>(patched[at + 28]) | (static_cast<quint8>(patched[at + 29]) << 8);
+        if (patched.mid(at + 46, nameLength) == name) {
+            const quint32 huge = 3u << 30;
+            std::memcpy(patched.data() + at + 24, &huge, 4);
+        }
+    }
+    ASSERT_NE(patched, good);
+    expectFailure(patched);
+}
+
+TEST_F(DamagedFileTest, ShortPayloadReadsOnlyTheWholeRecordsPresent) {
+    // The header claims 3 records; the payload holds 2 and a half.
+    std::vector<std::uint8_t> shortPayload(payload.begin(), payload.begin() + kRecordSize * 2 + kRecordSize / 2);
+    writeFile(path(), archiveOf({{parameters.headerMemberName(), plainHeader(3)},
+                                 {parameters.payloadMemberName(), shortPayload}}));
+    BookmarkTree loaded;
+    DatabaseFile reader;
+    ASSERT_TRUE(reader.load(path(), loaded, kNoPromptExpected));
+    EXPECT_EQ(shape(loaded), "A(B)");
+}
+
+TEST_F(DamagedFileTest, HeaderCountLargerThanAnyPayloadIsHarmless) {
+    writeFile(path(), archiveOf({{parameters.headerMemberName(), plainHeader(2000000)},
+                                 {parameters.payloadMemberName(), payload}}));
+    BookmarkTree loaded;
+    DatabaseFile reader;
+    ASSERT_TRUE(reader.load(path(), loaded, kNoPromptExpected));
+    EXPECT_EQ(loaded.itemCount(), 3);
+}
+
+TEST_F(DatabaseFileTest, FailedSaveLeavesThePreviousFileIntact) {
+    BookmarkTree tree;
+    buildTree(tree, {"A", "B"});
+    DatabaseFile file;
+    ASSERT_TRUE(file.save(path(), tree));
+    const QByteArray before = readFile(path());
+
+    buildTree(tree, linearOutline(200));
+    std::size_t budget = 100;
+    file.setWriteFunction([&budget](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (budget == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t chunk = std::min(size, budget);
+        budget -= chunk;
+        return ::write(fd, data, chunk);
+    });
+    EXPECT_FALSE(file.save(path(), tree));
+    EXPECT_EQ(readFile(path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bookmarks.mvd")})
+        << "the temporary file is removed";
+
+    file.setWriteFunction({});
+    EXPECT_FALSE(file.save(dir.filePath(QStringLiteral("no/such/folder/x.mvd")), tree));
+    ASSERT_TRUE(file.save(path(), tree));
+    EXPECT_NE(readFile(path()), before);
+}
+
+TEST_F(DatabaseFileTest, SaveKeepsTheModeOfAnExistingFile) {
+    BookmarkTree tree;
+    buildTree(tree, {"A"});
+    DatabaseFile file;
+    ASSERT_TRUE(file.save(path(), tree));
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+    ASSERT_TRUE(file.save(path(), tree));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+} // namespace
+
+namespace {
+
+// Files written by an earlier build must stay readable: these fixtures pin every cipher layer of
+// the format (AES header, the second header layer past the threshold, XTEA payload, verifier).
+TEST(DatabaseFileCompatibility, FixturesFromEarlierBuildsLoad) {
+    struct Case {
+        const char* file;
+        QString password;
+        std::string shape;
+    };
+    const Case cases[] = {
+        {"compat-plain.mvd", QString(), "Folder(Link A,Link B),Ünïcode 链接"},
+        {"compat-password.mvd", QStringLiteral("Correct Horse"), "Folder(Link A,Link B),Ünïcode 链接"},
+        {"compat-empty.mvd", QString(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        BookmarkTree tree;
+        DatabaseFile reader;
+        const QString path = QStringLiteral(MARKVAULT_TEST_DATA "/") + QString::fromLatin1(c.file);
+        ASSERT_TRUE(reader.load(path, tree, answer(c.password)));
+        EXPECT_EQ(shape(tree), c.shape);
+        if (tree.itemCount() > 0) {
+            EXPECT_EQ(slotText(reader.header().author), QStringLiteral("Tester"));
+            EXPECT_EQ(slotText(reader.header().description), QStringLiteral("Compatibility fixture"));
+            ASSERT_EQ(tree.hotList().count(), 1);
+            EXPECT_TRUE(tree.root()->child(0)->isExpanded());
+            EXPECT_EQ(fromSystemTime(tree.recordList().front()->created), QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        }
+    }
+
+    BookmarkTree large;
+    DatabaseFile reader;
+    const QString largePath = QStringLiteral(MARKVAULT_TEST_DATA "/compat-large-password.mvd");
+    EXPECT_FALSE(reader.load(largePath, large, answer(QStringLiteral("PW"))));
+    ASSERT_TRUE(reader.load(largePath, large, answer(QStringLiteral("pw"))));
+    EXPECT_GT(reader.header().payloadLength, formatParameters().threshold);
+    EXPECT_EQ(large.itemCount(), 40);
+    EXPECT_EQ(slotText(large.recordList().back()->title), QStringLiteral("Extra 35"));
+}
+
+} // namespace
