@@ -1,0 +1,133 @@
+// Save and load of whole databases, beside the reference cost of the same bytes: deflate or
+// inflate plus one XTEA pass, the work no file format of this shape can avoid.
+#include "BenchTrees.h"
+
+#include "crypto/CipherSuite.h"
+#include "store/DatabaseFile.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <memory>
+
+using namespace mv;
+
+namespace {
+
+const QString kPassword = QStringLiteral("bench password");
+
+struct Fixture {
+    explicit Fixture(int count, bool password) {
+        store::BookmarkTree tree;
+        bench::fillTree(tree, count);
+        if (password) {
+            file.header().setVerifier(store::makeVerifier(kPassword));
+            file.header().passwordSet = 1;
+        }
+        path = dir.filePath(QStringLiteral("bench.mvd"));
+        file.save(path, tree);
+        flat = tree.flatten();
+    }
+    QTemporaryDir dir;
+    QString path;
+    store::DatabaseFile file;
+    store::FlatTree flat;
+};
+
+std::span<std::uint8_t> payloadOf(store::FlatTree& flat) {
+    return {reinterpret_cast<std::uint8_t*>(flat.records.data()), flat.records.size() * sizeof(store::BookmarkRecord)};
+}
+
+void setCounters(benchmark::State& state, std::size_t bytes) {
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_Save(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), state.range(1) != 0);
+    store::BookmarkTree tree;
+    bench::fillTree(tree, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fixture.file.save(fixture.path, tree));
+    }
+    setCounters(state, payloadOf(fixture.flat).size());
+}
+
+void BM_Load(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const store::PasswordPrompt prompt = [] { return std::optional<QString>(kPassword); };
+    for (auto _ : state) {
+        auto tree = std::make_unique<store::BookmarkTree>();
+        store::DatabaseFile reader;
+        if (!reader.load(fixture.path, *tree, prompt)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    setCounters(state, payloadOf(fixture.flat).size());
+}
+
+// deflate + XTEA encipher of the same payload: the floor under a save.
+void BM_ReferenceSave(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), false);
+    const auto payload = payloadOf(fixture.flat);
+    std::vector<std::uint8_t> work(payload.begin(), payload.end());
+    std::vector<std::uint8_t> compressed(compressBound(work.size()));
+    const std::uint8_t key[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (auto _ : state) {
+        std::copy(payload.begin(), payload.end(), work.begin());
+        if (state.range(1) != 0) {
+            crypto::applyCipher(work, key, crypto::Direction::Encipher, crypto::Xtea);
+        }
+        uLongf size = compressed.size();
+        compress2(compressed.data(), &size, work.data(), work.size(), Z_DEFAULT_COMPRESSION);
+        benchmark::DoNotOptimize(size);
+    }
+    setCounters(state, payload.size());
+}
+
+// inflate + XTEA decipher of the same payload: the floor under a load.
+void BM_ReferenceLoad(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), false);
+    auto payload = payloadOf(fixture.flat);
+    const std::uint8_t key[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    if (state.range(1) != 0) {
+        crypto::applyCipher(payload, key, crypto::Direction::Encipher, crypto::Xtea);
+    }
+    std::vector<std::uint8_t> compressed(compressBound(payload.size()));
+    uLongf compressedSize = compressed.size();
+    compress2(compressed.data(), &compressedSize, payload.data(), payload.size(), Z_DEFAULT_COMPRESSION);
+    std::vector<std::uint8_t> out(payload.size());
+    for (auto _ : state) {
+        uLongf size = out.size();
+        uncompress(out.data(), &size, compressed.data(), compressedSize);
+        if (state.range(1) != 0) {
+            crypto::applyCipher(out, key, crypto::Direction::Decipher, crypto::Xtea);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    setCounters(state, payload.size());
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int count : {1000, 10000, 50000}) {
+        for (int password : {0, 1}) {
+            b->Args({count, password});
+        }
+    }
+    b->ArgNames({"records", "password"})->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_Save)->Apply(sizes);
+BENCHMARK(BM_ReferenceSave)->Apply(sizes);
+BENCHMARK(BM_Load)->Apply(sizes);
+BENCHMARK(BM_ReferenceLoad)->Apply(sizes);
+
+BENCHMARK_MAIN();
