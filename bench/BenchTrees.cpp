@@ -8,17 +8,16 @@ void fillTree(store::BookmarkTree& tree, int count) {
     store::BookmarkItem* folder = nullptr;
     for (int n = 0; n < count; ++n) {
         if (n % 100 == 0) {
-            folder = tree.createItem({QStringLiteral("Folder %1").arg(n / 100), store::kNoFingerprint, {}, 0},
-                                     tree.root());
+            folder =
+                tree.createItem({QStringLiteral("Folder %1").arg(n / 100), store::kNoFingerprint, {}, 0}, tree.root());
             continue;
         }
-        const QString address = QStringLiteral("https://www.site%1.example/articles/%2/index.html?ref=bookmark")
-                                    .arg(n % 997)
-                                    .arg(n);
-        store::BookmarkItem* item = tree.createItem(
-            {QStringLiteral("Article number %1 about something interesting").arg(n), store::computeFingerprint(address),
-             address},
-            folder);
+        const QString address =
+            QStringLiteral("https://www.site%1.example/articles/%2/index.html?ref=bookmark").arg(n % 997).arg(n);
+        store::BookmarkItem* item =
+            tree.createItem({QStringLiteral("Article number %1 about something interesting").arg(n),
+                             store::computeFingerprint(address), address},
+                            folder);
         if (n % 1000 == 1 && tree.hotList().count() < tree.hotCapacity()) {
             tree.hotList().append(item->record());
         }

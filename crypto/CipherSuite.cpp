@@ -38,8 +38,7 @@ std::array<std::uint8_t, 8> desKey(std::span<const std::uint8_t> key) {
     return padded;
 }
 
-bool applyBlockCipher(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key, Direction direction,
-                      int id) {
+bool applyBlockCipher(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key, Direction direction, int id) {
     switch (id) {
     case Des: {
         const auto blocks = wholeBlocks(buffer, 8);

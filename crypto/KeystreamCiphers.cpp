@@ -24,8 +24,12 @@ namespace {
 
 constexpr int kFeedbackSteps = 4;
 
-std::uint8_t add(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a + b); }
-std::uint8_t subtract(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a - b); }
+std::uint8_t add(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(a + b);
+}
+std::uint8_t subtract(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(a - b);
+}
 
 } // namespace
 
@@ -101,7 +105,9 @@ std::uint8_t unmix(std::uint8_t x, const std::uint8_t* s1, const std::uint8_t* s
 enum class PassKind { Chained, Final };
 enum class Order { Forward, Backward };
 
-std::size_t positionAt(std::size_t step, Order order) { return order == Order::Forward ? step : kBlock - 1 - step; }
+std::size_t positionAt(std::size_t step, Order order) {
+    return order == Order::Forward ? step : kBlock - 1 - step;
+}
 
 // A chained pass feeds each output byte into the next; the final pass feeds the running xor of
 // the input bytes. Table bytes are taken in processing order, four per byte.

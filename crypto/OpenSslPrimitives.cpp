@@ -135,8 +135,7 @@ bool legacyProviderAvailable() {
 
 bool applyEcb(EcbCipher cipher, std::span<std::uint8_t> blocks, std::span<const std::uint8_t> key,
               Direction direction) {
-    return runCipher(cipherFor(cipher), blocks, key, direction == Direction::Encipher,
-                     cipher == EcbCipher::Blowfish);
+    return runCipher(cipherFor(cipher), blocks, key, direction == Direction::Encipher, cipher == EcbCipher::Blowfish);
 }
 
 bool applyRc4(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key) {

@@ -18,43 +18,88 @@ void storeBigEndian(std::uint32_t value, std::uint8_t* bytes) {
     bytes[3] = static_cast<std::uint8_t>(value);
 }
 
-void encipherBlock(std::uint8_t* block, const std::array<std::uint32_t, 4>& k) {
-    std::uint32_t v0 = loadBigEndian(block);
-    std::uint32_t v1 = loadBigEndian(block + 4);
+// The per-half-round keys, sum + k[...], are the same for every block: compute them once.
+struct RoundKeys {
+    std::array<std::uint32_t, kCycles> first{};  // added before sum advances
+    std::array<std::uint32_t, kCycles> second{}; // added after
+};
+
+RoundKeys roundKeys(const std::array<std::uint32_t, 4>& k) {
+    RoundKeys keys;
     std::uint32_t sum = 0;
     for (int i = 0; i < kCycles; ++i) {
-        v0 += (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + k[sum & 3]);
+        keys.first[i] = sum + k[sum & 3];
         sum += kDelta;
-        v1 += (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + k[(sum >> 11) & 3]);
+        keys.second[i] = sum + k[(sum >> 11) & 3];
     }
-    storeBigEndian(v0, block);
-    storeBigEndian(v1, block + 4);
+    return keys;
 }
 
-void decipherBlock(std::uint8_t* block, const std::array<std::uint32_t, 4>& k) {
-    std::uint32_t v0 = loadBigEndian(block);
-    std::uint32_t v1 = loadBigEndian(block + 4);
-    std::uint32_t sum = kDelta * kCycles;
-    for (int i = 0; i < kCycles; ++i) {
-        v1 -= (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + k[(sum >> 11) & 3]);
-        sum -= kDelta;
-        v0 -= (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + k[sum & 3]);
-    }
-    storeBigEndian(v0, block);
-    storeBigEndian(v1, block + 4);
+std::uint32_t mixWord(std::uint32_t v) {
+    return ((v << 4) ^ (v >> 5)) + v;
 }
+
+// Blocks are independent in ECB, so a group of them runs in lockstep: the compiler turns the
+// lane loops into vector instructions, several times faster than one dependency chain per block.
+template <std::size_t Lanes> struct BlockGroup {
+    std::array<std::uint32_t, Lanes> v0{};
+    std::array<std::uint32_t, Lanes> v1{};
+
+    explicit BlockGroup(const std::uint8_t* blocks) {
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            v0[lane] = loadBigEndian(blocks + 8 * lane);
+            v1[lane] = loadBigEndian(blocks + 8 * lane + 4);
+        }
+    }
+    void store(std::uint8_t* blocks) const {
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            storeBigEndian(v0[lane], blocks + 8 * lane);
+            storeBigEndian(v1[lane], blocks + 8 * lane + 4);
+        }
+    }
+};
+
+template <std::size_t Lanes> void encipherGroup(std::uint8_t* blocks, const RoundKeys& keys) {
+    BlockGroup<Lanes> g(blocks);
+    for (int i = 0; i < kCycles; ++i) {
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            g.v0[lane] += mixWord(g.v1[lane]) ^ keys.first[i];
+        }
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            g.v1[lane] += mixWord(g.v0[lane]) ^ keys.second[i];
+        }
+    }
+    g.store(blocks);
+}
+
+template <std::size_t Lanes> void decipherGroup(std::uint8_t* blocks, const RoundKeys& keys) {
+    BlockGroup<Lanes> g(blocks);
+    for (int i = kCycles - 1; i >= 0; --i) {
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            g.v1[lane] -= mixWord(g.v0[lane]) ^ keys.second[i];
+        }
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            g.v0[lane] -= mixWord(g.v1[lane]) ^ keys.first[i];
+        }
+    }
+    g.store(blocks);
+}
+
+constexpr std::size_t kGroup = 8;
 
 } // namespace
 
 void xteaEcb(std::span<std::uint8_t> blocks, const std::array<std::uint8_t, 16>& key, Direction direction) {
-    const std::array<std::uint32_t, 4> words{loadBigEndian(key.data()), loadBigEndian(key.data() + 4),
-                                             loadBigEndian(key.data() + 8), loadBigEndian(key.data() + 12)};
-    for (std::size_t offset = 0; offset + 8 <= blocks.size(); offset += 8) {
-        if (direction == Direction::Encipher) {
-            encipherBlock(blocks.data() + offset, words);
-        } else {
-            decipherBlock(blocks.data() + offset, words);
-        }
+    const RoundKeys keys = roundKeys({loadBigEndian(key.data()), loadBigEndian(key.data() + 4),
+                                      loadBigEndian(key.data() + 8), loadBigEndian(key.data() + 12)});
+    const bool encipher = direction == Direction::Encipher;
+    std::size_t offset = 0;
+    for (; offset + 8 * kGroup <= blocks.size(); offset += 8 * kGroup) {
+        encipher ? encipherGroup<kGroup>(blocks.data() + offset, keys)
+                 : decipherGroup<kGroup>(blocks.data() + offset, keys);
+    }
+    for (; offset + 8 <= blocks.size(); offset += 8) {
+        encipher ? encipherGroup<1>(blocks.data() + offset, keys) : decipherGroup<1>(blocks.data() + offset, keys);
     }
 }
 

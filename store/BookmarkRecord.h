@@ -96,7 +96,9 @@ template <std::size_t N> QString slotText(const char16_t (&slot)[N]) {
     return QString(reinterpret_cast<const QChar*>(slot), static_cast<qsizetype>(length));
 }
 
-template <std::size_t N> bool slotIsEmpty(const char16_t (&slot)[N]) { return slot[0] == u'\0'; }
+template <std::size_t N> bool slotIsEmpty(const char16_t (&slot)[N]) {
+    return slot[0] == u'\0';
+}
 
 // A zeroed record with its size set: the starting point of every new record.
 BookmarkRecord blankRecord();

@@ -56,8 +56,7 @@ BookmarkItem* BookmarkTree::createItem(const NewItem& spec, BookmarkItem* parent
     return attach(std::move(record), image, parent, row < 0 ? parent->childCount() : row);
 }
 
-BookmarkItem* BookmarkTree::attach(std::unique_ptr<BookmarkRecord> record, int image, BookmarkItem* parent,
-                                   int row) {
+BookmarkItem* BookmarkTree::attach(std::unique_ptr<BookmarkRecord> record, int image, BookmarkItem* parent, int row) {
     const bool parentBecomesFolder = !parent->isRoot() && parent->childCount() == 0;
     if (notifying_) {
         Q_EMIT itemsAboutToBeInserted(parent, row, row);

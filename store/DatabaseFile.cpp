@@ -32,16 +32,14 @@ void encipherHeader(DatabaseHeader& header, const FormatParameters& parameters, 
     crypto::applyCipher(headerPart(header, parameters), nameKey, crypto::Direction::Encipher, crypto::Aes128);
     if (payloadLength > parameters.threshold) {
         const auto layerKey = parameters.secondLayerKey();
-        crypto::applyCipher(headerPart(header, parameters), layerKey, crypto::Direction::Encipher,
-                            crypto::Rc4Block16);
+        crypto::applyCipher(headerPart(header, parameters), layerKey, crypto::Direction::Encipher, crypto::Rc4Block16);
     }
 }
 
 void decipherHeader(DatabaseHeader& header, const FormatParameters& parameters, std::uint64_t payloadLength) {
     if (payloadLength > parameters.threshold) {
         const auto layerKey = parameters.secondLayerKey();
-        crypto::applyCipher(headerPart(header, parameters), layerKey, crypto::Direction::Decipher,
-                            crypto::Rc4Block16);
+        crypto::applyCipher(headerPart(header, parameters), layerKey, crypto::Direction::Decipher, crypto::Rc4Block16);
     }
     const auto nameKey = parameters.memberNameKey();
     crypto::applyCipher(headerPart(header, parameters), nameKey, crypto::Direction::Decipher, crypto::Aes128);
@@ -83,7 +81,9 @@ private:
 
 DatabaseFile::DatabaseFile() : header_(zeroHeader()) {}
 
-void DatabaseFile::startNew() { header_ = zeroHeader(); }
+void DatabaseFile::startNew() {
+    header_ = zeroHeader();
+}
 
 bool DatabaseFile::save(const QString& path, BookmarkTree& tree) {
     const FormatParameters parameters = formatParameters();

@@ -25,7 +25,9 @@ PasswordVerifier DatabaseHeader::storedVerifier() const {
     return value;
 }
 
-void DatabaseHeader::setVerifier(const PasswordVerifier& value) { std::copy(value.begin(), value.end(), verifier); }
+void DatabaseHeader::setVerifier(const PasswordVerifier& value) {
+    std::copy(value.begin(), value.end(), verifier);
+}
 
 std::array<std::uint8_t, 8> DatabaseHeader::payloadKey() const {
     std::array<std::uint8_t, 8> key{};

@@ -9,7 +9,9 @@
 namespace mv::store {
 namespace {
 
-std::string memberName(const char (&slot)[4]) { return std::string(slot, strnlen(slot, sizeof slot)); }
+std::string memberName(const char (&slot)[4]) {
+    return std::string(slot, strnlen(slot, sizeof slot));
+}
 
 std::span<std::uint8_t> bytesOf(FormatParameters& parameters) {
     return {reinterpret_cast<std::uint8_t*>(&parameters), sizeof parameters};
@@ -23,8 +25,12 @@ constexpr std::array<std::uint8_t, 48> kSealedParameters{
 
 } // namespace
 
-std::string FormatParameters::headerMemberName() const { return memberName(firstMemberName); }
-std::string FormatParameters::payloadMemberName() const { return memberName(secondMemberName); }
+std::string FormatParameters::headerMemberName() const {
+    return memberName(firstMemberName);
+}
+std::string FormatParameters::payloadMemberName() const {
+    return memberName(secondMemberName);
+}
 
 std::array<std::uint8_t, 8> FormatParameters::memberNameKey() const {
     std::array<std::uint8_t, 8> key{};
@@ -42,7 +48,9 @@ std::array<std::uint8_t, 8> FormatParameters::secondLayerKey() const {
     return key;
 }
 
-bool FormatParameters::seal() { return crypto::keyedBlockWrap(bytesOf(*this), crypto::Direction::Encipher, crypto::Des); }
+bool FormatParameters::seal() {
+    return crypto::keyedBlockWrap(bytesOf(*this), crypto::Direction::Encipher, crypto::Des);
+}
 
 bool FormatParameters::unseal() {
     return crypto::keyedBlockWrap(bytesOf(*this), crypto::Direction::Decipher, crypto::Des);

@@ -9,7 +9,9 @@ int HotList::rowOf(const BookmarkRecord* record) const {
     return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
 }
 
-QString HotList::rowText(const BookmarkRecord& record) { return QStringLiteral("   ") + slotText(record.title); }
+QString HotList::rowText(const BookmarkRecord& record) {
+    return QStringLiteral("   ") + slotText(record.title);
+}
 
 void HotList::insert(int row, BookmarkRecord* record) {
     Q_EMIT rowsAboutToBeInserted(row, row);

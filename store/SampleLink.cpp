@@ -5,9 +5,13 @@
 
 namespace mv::store {
 
-QString sampleLinkTitle() { return QStringLiteral(u"精品网站导航及点评"); }
+QString sampleLinkTitle() {
+    return QStringLiteral(u"精品网站导航及点评");
+}
 
-QString sampleLinkAddress() { return QStringLiteral("https://www.markvault.org/cn/daohang.html"); }
+QString sampleLinkAddress() {
+    return QStringLiteral("https://www.markvault.org/cn/daohang.html");
+}
 
 void addSampleLink(BookmarkTree& tree) {
     const QString address = sampleLinkAddress();

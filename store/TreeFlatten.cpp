@@ -38,7 +38,8 @@ FlatTree BookmarkTree::flatten() {
 bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_t storedHotCount) {
     // Slots past the hot-list capacity could never become rows, so the table never needs to be
     // larger than the capacity, whatever count a file claims.
-    const std::size_t slotCount = std::min<std::size_t>(storedHotCount, static_cast<std::size_t>(std::max(0, hotCapacity_)));
+    const std::size_t slotCount =
+        std::min<std::size_t>(storedHotCount, static_cast<std::size_t>(std::max(0, hotCapacity_)));
     std::vector<BookmarkRecord*> hotSlots(slotCount, nullptr);
 
     Q_EMIT aboutToReset();

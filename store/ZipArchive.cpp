@@ -30,7 +30,9 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 constexpr std::uint64_t kRatioSlack = 1024;
 constexpr unsigned kChunk = 1u << 20;
 
-voidpf openStream(voidpf opaque, const void*, int) { return opaque; }
+voidpf openStream(voidpf opaque, const void*, int) {
+    return opaque;
+}
 
 uLong readStream(voidpf, voidpf stream, void* buffer, uLong size) {
     auto* s = static_cast<Stream*>(stream);
@@ -56,7 +58,9 @@ uLong writeStream(voidpf, voidpf stream, const void* buffer, uLong size) {
     return size;
 }
 
-ZPOS64_T tellStream(voidpf, voidpf stream) { return static_cast<Stream*>(stream)->position; }
+ZPOS64_T tellStream(voidpf, voidpf stream) {
+    return static_cast<Stream*>(stream)->position;
+}
 
 long seekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* s = static_cast<Stream*>(stream);
@@ -83,8 +87,12 @@ long seekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     return 0;
 }
 
-int closeStream(voidpf, voidpf) { return 0; }
-int errorStream(voidpf, voidpf) { return 0; }
+int closeStream(voidpf, voidpf) {
+    return 0;
+}
+int errorStream(voidpf, voidpf) {
+    return 0;
+}
 
 zlib_filefunc64_def fileFunctions(Stream* stream) {
     zlib_filefunc64_def functions{};
@@ -171,8 +179,8 @@ ZipReader::Lookup ZipReader::locate(const std::string& name, std::uint64_t& size
     for (int status = unzGoToFirstFile(handle_); status == UNZ_OK; status = unzGoToNextFile(handle_)) {
         std::array<char, 256> memberName{};
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(handle_, &info, memberName.data(), memberName.size() - 1, nullptr, 0, nullptr,
-                                    0) != UNZ_OK) {
+        if (unzGetCurrentFileInfo64(handle_, &info, memberName.data(), memberName.size() - 1, nullptr, 0, nullptr, 0) !=
+            UNZ_OK) {
             return Lookup::Refused;
         }
         if (!equalIgnoringAsciiCase(name, memberName.data())) {

@@ -19,7 +19,9 @@ std::vector<std::uint8_t> hex(const std::string& text) {
     return bytes;
 }
 
-std::vector<std::uint8_t> ascii(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> ascii(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 std::vector<std::uint8_t> sequence(std::size_t length, std::uint8_t start = 1) {
     std::vector<std::uint8_t> bytes(length);
@@ -121,7 +123,8 @@ TEST(CipherSuite, TwentyByteBufferTouchesOnlyWholeBlocks) {
             EXPECT_FALSE(std::equal(buffer.begin() + block, buffer.begin() + block + 8, original.begin() + block));
         }
         if (c.touched == 20) {
-            EXPECT_NE(std::vector(buffer.begin() + 16, buffer.end()), std::vector(original.begin() + 16, original.end()));
+            EXPECT_NE(std::vector(buffer.begin() + 16, buffer.end()),
+                      std::vector(original.begin() + 16, original.end()));
         }
     }
 }
@@ -148,8 +151,8 @@ TEST(CipherSuite, EmptyRc4KeyMeansTheBuiltInDefaultKey) {
 }
 
 TEST(CipherSuite, BuiltInKeysArePrintableAsciiOfTheirLengths) {
-    for (const auto& [key, length] : {std::pair{rc4DefaultKey(), 18u}, std::pair{wrapKey(), 19u},
-                                      std::pair{formatKey(), 22u}}) {
+    for (const auto& [key, length] :
+         {std::pair{rc4DefaultKey(), 18u}, std::pair{wrapKey(), 19u}, std::pair{formatKey(), 22u}}) {
         EXPECT_EQ(key.size(), length);
         for (char c : key) {
             EXPECT_TRUE(c >= 0x20 && c < 0x7f) << key;

@@ -30,8 +30,8 @@ BookmarkItem* findByTitle(BookmarkTree& tree, const QString& title) {
 
 bool reservedBytesAreZero(const BookmarkRecord& record) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-    const std::pair<std::size_t, std::size_t> ranges[] = {{4, 12},    {15, 16},   {20, 24},  {33, 40},
-                                                          {72, 96},   {104, 136}, {140, 152}};
+    const std::pair<std::size_t, std::size_t> ranges[] = {{4, 12},  {15, 16},   {20, 24},  {33, 40},
+                                                          {72, 96}, {104, 136}, {140, 152}};
     return std::all_of(std::begin(ranges), std::end(ranges), [bytes](const auto& range) {
         return std::all_of(bytes + range.first, bytes + range.second, [](std::uint8_t b) { return b == 0; });
     });
@@ -161,7 +161,8 @@ TEST(BookmarkTree, FindByFingerprintReturnsTheFirstAttachedRecord) {
     BookmarkTree tree;
     buildTree(tree, {"A", "B"});
     const QString address = mv::test::addressFor("A");
-    BookmarkItem* copy = tree.createItem({QStringLiteral("copy"), computeFingerprint(address), address}, tree.root(), 0);
+    BookmarkItem* copy =
+        tree.createItem({QStringLiteral("copy"), computeFingerprint(address), address}, tree.root(), 0);
     EXPECT_EQ(tree.findByFingerprint(computeFingerprint(address)), tree.recordList().front());
     EXPECT_NE(tree.findByFingerprint(computeFingerprint(address)), copy->record());
     EXPECT_EQ(tree.findByFingerprint(computeFingerprint(u"https://elsewhere.test/")), nullptr);
@@ -231,7 +232,8 @@ TEST(Flatten, WritesLevelsStateAndHotMarksInPreOrder) {
         int hot;
         int hotIndex;
     };
-    const Expected expected[] = {{"A", 0, 1, 0, 0, 0}, {"B", 1, 0, 0, 1, 1}, {"C", 2, 0, 1, 0, 0}, {"D", 0, 0, 0, 1, 0}};
+    const Expected expected[] = {
+        {"A", 0, 1, 0, 0, 0}, {"B", 1, 0, 0, 1, 1}, {"C", 2, 0, 1, 0, 0}, {"D", 0, 0, 0, 1, 0}};
     for (std::size_t i = 0; i < 4; ++i) {
         const BookmarkRecord& r = flat.records[i];
         SCOPED_TRACE(expected[i].title);

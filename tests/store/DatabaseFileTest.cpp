@@ -62,7 +62,9 @@ std::vector<std::string> linearOutline(int count) {
     return outline;
 }
 
-std::vector<std::uint8_t> toBytes(const QByteArray& data) { return {data.begin(), data.end()}; }
+std::vector<std::uint8_t> toBytes(const QByteArray& data) {
+    return {data.begin(), data.end()};
+}
 
 class DatabaseFileTest : public testing::Test {
 protected:
@@ -252,7 +254,8 @@ TEST_F(DatabaseFileTest, MemberNamesMatchWithoutRegardToCase) {
     const auto rebuilt =
         buildZip({{upper(parameters.headerMemberName()), header}, {upper(parameters.payloadMemberName()), payload}});
     ASSERT_TRUE(rebuilt);
-    writeFile(path(), QByteArray(reinterpret_cast<const char*>(rebuilt->data()), static_cast<qsizetype>(rebuilt->size())));
+    writeFile(path(),
+              QByteArray(reinterpret_cast<const char*>(rebuilt->data()), static_cast<qsizetype>(rebuilt->size())));
     BookmarkTree loaded;
     DatabaseFile reader;
     EXPECT_TRUE(reader.load(path(), loaded, kNoPromptExpected));
@@ -326,9 +329,11 @@ TEST_F(DamagedFileTest, EveryDamageIsAPlainFailure) {
     SCOPED_TRACE("missing header member");
     expectFailure(archiveOf({{parameters.payloadMemberName(), payload}}));
     SCOPED_TRACE("flipped stamp byte");
-    expectFailure(archiveOf({{parameters.headerMemberName(), flippedStamp}, {parameters.payloadMemberName(), payload}}));
+    expectFailure(
+        archiveOf({{parameters.headerMemberName(), flippedStamp}, {parameters.payloadMemberName(), payload}}));
     SCOPED_TRACE("flipped byte among the counts");
-    expectFailure(archiveOf({{parameters.headerMemberName(), flippedCounts}, {parameters.payloadMemberName(), payload}}));
+    expectFailure(
+        archiveOf({{parameters.headerMemberName(), flippedCounts}, {parameters.payloadMemberName(), payload}}));
     SCOPED_TRACE("short header member");
     expectFailure(archiveOf({{parameters.headerMemberName(), shortHeader}, {parameters.payloadMemberName(), payload}}));
     SCOPED_TRACE("password flag out of range");
