@@ -1,0 +1,65 @@
+#include "options/AppSettings.h"
+
+#include <QStandardPaths>
+
+namespace mv::options {
+
+QString AppSettings::profileFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Markvault");
+}
+
+QString AppSettings::defaultProfilePath() {
+    return profileFolder() + QStringLiteral("/Markvault Lite.conf");
+}
+
+AppSettings::AppSettings(const QString& profilePath)
+    : settings_(std::make_unique<QSettings>(profilePath, QSettings::IniFormat)) {}
+
+QString AppSettings::keyPath(const QString& section, const QString& key) {
+    QString group = section;
+    group.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return group + QLatin1Char('/') + key;
+}
+
+int AppSettings::readInt(const QString& section, const QString& key, int fallback) const {
+    bool ok = false;
+    const int value = settings_->value(keyPath(section, key)).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QString AppSettings::readString(const QString& section, const QString& key, const QString& fallback) const {
+    const QVariant value = settings_->value(keyPath(section, key));
+    return value.isValid() ? value.toString() : fallback;
+}
+
+QByteArray AppSettings::readBinary(const QString& section, const QString& key) const {
+    const QVariant value = settings_->value(keyPath(section, key));
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+bool AppSettings::contains(const QString& section, const QString& key) const {
+    return settings_->contains(keyPath(section, key));
+}
+
+void AppSettings::writeInt(const QString& section, const QString& key, int value) {
+    settings_->setValue(keyPath(section, key), value);
+}
+
+void AppSettings::writeString(const QString& section, const QString& key, const QString& value) {
+    settings_->setValue(keyPath(section, key), value);
+}
+
+void AppSettings::writeBinary(const QString& section, const QString& key, const QByteArray& value) {
+    settings_->setValue(keyPath(section, key), value);
+}
+
+void AppSettings::remove(const QString& section, const QString& key) {
+    settings_->remove(keyPath(section, key));
+}
+
+bool AppSettings::sync() {
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+} // namespace mv::options

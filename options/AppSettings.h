@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+namespace mv::options {
+
+// The user's profile: sections of integer, string and binary values. Sections are written as the
+// program names them ("Settings", "Settings\\Sound"); a backslash separates a subsection.
+class AppSettings {
+public:
+    // The profile at its usual place: "Markvault/Markvault Lite.conf" under the XDG config folder.
+    static QString defaultProfilePath();
+    // The folder that holds every profile of the maker, removed by "-x".
+    static QString profileFolder();
+
+    explicit AppSettings(const QString& profilePath = defaultProfilePath());
+
+    int readInt(const QString& section, const QString& key, int fallback) const;
+    QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;
+    QByteArray readBinary(const QString& section, const QString& key) const;
+    bool contains(const QString& section, const QString& key) const;
+
+    void writeInt(const QString& section, const QString& key, int value);
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeBinary(const QString& section, const QString& key, const QByteArray& value);
+    void remove(const QString& section, const QString& key);
+
+    // Writes pending changes; false when the profile could not be written.
+    bool sync();
+    QString path() const { return settings_->fileName(); }
+
+private:
+    static QString keyPath(const QString& section, const QString& key);
+    std::unique_ptr<QSettings> settings_;
+};
+
+} // namespace mv::options

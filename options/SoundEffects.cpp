@@ -1,0 +1,73 @@
+#include "options/SoundEffects.h"
+
+#include "options/AppSettings.h"
+#include "options/RememberedPaths.h"
+#include "platform/SoundPlayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <array>
+
+namespace mv::options {
+namespace {
+
+const QString kSection = QStringLiteral("Settings\\Sound");
+
+// Unpacks a resource into the cache folder unless an identical copy is already there.
+QString unpackedResource(const QString& resource, const QString& fileName) {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Markvault/sounds");
+    const QString target = folder + QLatin1Char('/') + fileName;
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray content = source.readAll();
+    QFile existing(target);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == content.size() && existing.readAll() == content) {
+        return target;
+    }
+    QDir().mkpath(folder);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    out.write(content);
+    return out.commit() ? target : QString();
+}
+
+} // namespace
+
+QString soundKey(SoundEvent event) {
+    static const std::array<QString, kSoundEventCount> keys{
+        QStringLiteral("grab_success"), QStringLiteral("grab_failed"), QStringLiteral("grab_same"),
+        QStringLiteral("slide_in"),     QStringLiteral("slide_out"),   QStringLiteral("check_end")};
+    return keys.at(static_cast<std::size_t>(event));
+}
+
+QString SoundEffects::builtInSoundFile(SoundEvent event) {
+    const QString name = soundKey(event) + QStringLiteral(".wav");
+    return unpackedResource(QStringLiteral(":/sounds/") + name, name);
+}
+
+void SoundEffects::play(int event) {
+    if (event < 0 || event >= kSoundEventCount) {
+        return;
+    }
+    const auto soundEvent = static_cast<SoundEvent>(event);
+    const QString custom = paths_.absolute(settings_.readString(kSection, soundKey(soundEvent)));
+    if (!custom.isEmpty() && QFileInfo(custom).isFile()) {
+        player_.playFile(custom);
+        return;
+    }
+    const QString builtIn = builtInSoundFile(soundEvent);
+    if (!builtIn.isEmpty()) {
+        player_.playFile(builtIn);
+    }
+}
+
+} // namespace mv::options

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace mv::platform {
+class SoundPlayer;
+}
+
+namespace mv::options {
+
+class AppSettings;
+class RememberedPaths;
+
+enum class SoundEvent { GrabSuccess = 0, GrabFailed = 1, GrabSame = 2, SlideIn = 3, SlideOut = 4, CheckEnd = 5 };
+
+inline constexpr int kSoundEventCount = 6;
+
+// The key of an event under "Settings\\Sound": "grab_success", ... "check_end".
+QString soundKey(SoundEvent event);
+
+// Plays the six events: the user's file for the event when it exists, else the built-in sound.
+class SoundEffects {
+public:
+    SoundEffects(const AppSettings& settings, const RememberedPaths& paths, platform::SoundPlayer& player)
+        : settings_(settings), paths_(paths), player_(player) {}
+
+    // Numbers outside 0-5 do nothing.
+    void play(int event);
+
+    // The built-in sound of an event as a file the player can open (unpacked once from the
+    // program's resources into the cache folder).
+    static QString builtInSoundFile(SoundEvent event);
+
+private:
+    const AppSettings& settings_;
+    const RememberedPaths& paths_;
+    platform::SoundPlayer& player_;
+};
+
+} // namespace mv::options

@@ -1,0 +1,35 @@
+#include "shell/LanguageTemplate.h"
+
+#include "shell/LocalisedText.h"
+#include "shell/TextCatalogue.h"
+
+#include <QSet>
+#include <QString>
+
+namespace mv::shell {
+
+QByteArray languageTemplate(int languageId) {
+    QString out = QStringLiteral("; Markvault Lite language file. Copy it, translate the texts after the\n"
+                                 "; equals signs and load it with Tools > Language > Load language file.\n"
+                                 "; A missing key shows the built-in text; texts are cut at 255 characters.\n");
+    for (const TextSection section :
+         {TextSection::Menu, TextSection::Panel, TextSection::Message, TextSection::Tooltip, TextSection::Prompt}) {
+        out += QStringLiteral("\n[%1]\n").arg(sectionName(section));
+        QSet<int> written;
+        for (const TextEntry& entry : allTexts()) {
+            if (entry.section != section || entry.number == 0 || written.contains(entry.number)) {
+                continue;
+            }
+            written.insert(entry.number);
+            // Readers trim values, so a text with blanks at either end is written in quotes.
+            const QString text = builtInText(entry.id, languageId);
+            const bool padded = text != text.trimmed();
+            out += QStringLiteral("%1=%2\n")
+                       .arg(entry.number)
+                       .arg(padded ? QLatin1Char('"') + text + QLatin1Char('"') : text);
+        }
+    }
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+} // namespace mv::shell

@@ -1,0 +1,129 @@
+#include "options/SettingsBlocks.h"
+#include "options/AppSettings.h"
+
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace mv::options;
+
+namespace {
+
+const QSize kDesktop(1920, 1080);
+const QString kSection = QStringLiteral("Settings");
+
+class SettingsBlocksTest : public testing::Test {
+protected:
+    mv::test::TestHome home;
+    AppSettings settings{home.path(QStringLiteral("profile.conf"))};
+};
+
+TEST_F(SettingsBlocksTest, SetBlockOfAnyOtherLengthGivesTheDefaults) {
+    for (const int length : {0, 123, 125}) {
+        SCOPED_TRACE(length);
+        settings.writeBinary(kSection, QStringLiteral("Set"), QByteArray(length, '\x7f'));
+        const SetBlock block = SetBlock::load(settings);
+        const SetBlock defaults = SetBlock::defaults();
+        EXPECT_EQ(std::memcmp(&block, &defaults, sizeof block), 0);
+        EXPECT_EQ(block.grabModifier1, 17u);
+        EXPECT_EQ(block.grabKey, 192u);
+        EXPECT_EQ(block.panelKey, 90u);
+        EXPECT_EQ(block.hotItemCount, 20u);
+        EXPECT_EQ(block.floatTransparency, 228u);
+        EXPECT_EQ(block.insertPosition, 1u);
+        EXPECT_EQ(block.expandWhileDragging, 0u);
+        EXPECT_EQ(block.tooltipShowsLogin, 1u);
+    }
+}
+
+TEST_F(SettingsBlocksTest, SetBlockRoundTripKeepsReservedBytesAndIsEncipheredAtRest) {
+    SetBlock block = SetBlock::defaults();
+    block.hotItemCount = 33;
+    block.customBrowserCount = 2;
+    block.tooltipShowsLogin = 0x01020304;
+    for (std::size_t i = 0; i < sizeof block.reserved84; ++i) {
+        block.reserved84[i] = static_cast<std::uint8_t>(0xA0 + i);
+    }
+    block.save(settings);
+    ASSERT_TRUE(settings.sync());
+
+    const QByteArray stored = settings.readBinary(kSection, QStringLiteral("Set"));
+    ASSERT_EQ(stored.size(), 124);
+    EXPECT_NE(std::memcmp(stored.constData(), &block, 120), 0) << "enciphered at rest";
+    EXPECT_EQ(std::memcmp(stored.constData() + 120, &block.tooltipShowsLogin, 4), 0)
+        << "the last 4 bytes lie outside the whole blocks and are stored as they are";
+
+    const SetBlock loaded = SetBlock::load(AppSettings(settings.path()));
+    EXPECT_EQ(std::memcmp(&loaded, &block, sizeof block), 0);
+}
+
+TEST_F(SettingsBlocksTest, StatusDefaultsAreCentredAThirdDown) {
+    const StatusBlock block = StatusBlock::load(settings, kDesktop);
+    EXPECT_EQ(block.floatWindowVisible, 1u);
+    EXPECT_EQ(block.mainPanelVisible, 0u);
+    EXPECT_EQ(block.mainPanelRect.left, 833);
+    EXPECT_EQ(block.mainPanelRect.right, 1086);
+    EXPECT_EQ(block.mainPanelRect.top, 186);
+    EXPECT_EQ(block.mainPanelRect.bottom, 706);
+    EXPECT_EQ(block.floatWindowRect.left, 940);
+    EXPECT_EQ(block.floatWindowRect.top, 346);
+}
+
+TEST_F(SettingsBlocksTest, StoredRectanglesThatNoLongerFitGetTheirDefaults) {
+    struct Case {
+        const char* name;
+        StoredRect rect;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"inside", {10, 10, 263, 530}, true},
+        {"larger than the desktop", {0, 0, 253, 1200}, false},
+        {"wider than the desktop", {0, 0, 2000, 520}, false},
+        {"left part off the screen, top-right corner on it", {-100, 10, 153, 530}, true},
+        {"right part off the screen, top-left corner on it", {1800, 10, 2053, 530}, true},
+        {"both top corners off the screen", {-300, 10, -47, 530}, false},
+        {"above the screen", {10, -600, 263, -80}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusBlock block = StatusBlock::defaults(kDesktop);
+        block.mainPanelRect = c.rect;
+        block.save(settings);
+        const StatusBlock loaded = StatusBlock::load(settings, kDesktop);
+        const StoredRect expected = c.kept ? c.rect : StatusBlock::defaultRect(StatusBlock::kMainPanelSize, kDesktop);
+        EXPECT_EQ(std::memcmp(&loaded.mainPanelRect, &expected, sizeof expected), 0);
+    }
+}
+
+TEST_F(SettingsBlocksTest, StatusRoundTripAndTabAboveTwoCountsAsFirst) {
+    StatusBlock block = StatusBlock::defaults(kDesktop);
+    block.classicMode = 1;
+    block.setCurrentTab(PanelTab::LastItems);
+    block.save(settings);
+    StatusBlock loaded = StatusBlock::load(settings, kDesktop);
+    EXPECT_EQ(loaded.classicMode, 1u);
+    EXPECT_EQ(loaded.currentTab(), PanelTab::LastItems);
+
+    loaded.currentTabValue = 5;
+    loaded.save(settings);
+    EXPECT_EQ(StatusBlock::load(settings, kDesktop).currentTab(), PanelTab::AllItems);
+
+    settings.writeBinary(kSection, QStringLiteral("Status"), QByteArray(47, '\0'));
+    EXPECT_EQ(StatusBlock::load(settings, kDesktop).floatWindowVisible, 1u) << "wrong length gives the defaults";
+}
+
+TEST_F(SettingsBlocksTest, ProfileLivesUnderTheXdgConfigFolder) {
+    EXPECT_EQ(AppSettings::defaultProfilePath(), home.configHome() + QStringLiteral("/Markvault/Markvault Lite.conf"));
+    AppSettings profile;
+    profile.writeInt(QStringLiteral("Settings\\Prompt"), QStringLiteral("4"), 1);
+    profile.writeString(kSection, QStringLiteral("path"), QStringLiteral("/opt/markvault/markvault"));
+    ASSERT_TRUE(profile.sync());
+    AppSettings reread;
+    EXPECT_EQ(reread.readInt(QStringLiteral("Settings\\Prompt"), QStringLiteral("4"), 0), 1);
+    EXPECT_EQ(reread.readInt(QStringLiteral("Settings\\Prompt"), QStringLiteral("3"), 7), 7);
+    EXPECT_EQ(reread.readString(kSection, QStringLiteral("path")), QStringLiteral("/opt/markvault/markvault"));
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "shell/LocalisedText.h"
+#include "options/AppSettings.h"
+#include "options/RememberedPaths.h"
+#include "shell/CIniReader.h"
+#include "shell/LanguageTemplate.h"
+#include "shell/TextCatalogue.h"
+
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+using namespace mv::shell;
+
+namespace {
+
+QByteArray utf16WithBom(const QString& text) {
+    return QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(text);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class LocalisedTextTest : public testing::Test {
+protected:
+    void SetUp() override {
+        CIniReader::setProgramFolder(home.path(QStringLiteral("Markvault")));
+        setCurrentLanguageFile(QString());
+    }
+    void TearDown() override { setCurrentLanguageFile(QString()); }
+
+    // The default the system language selects in this test run.
+    static QString systemDefault(Text id) { return builtInText(id, systemLanguageId()); }
+
+    mv::test::TestHome home;
+};
+
+TEST_F(LocalisedTextTest, LanguageRuleOnlyMainlandChineseSelectsChinese) {
+    EXPECT_EQ(languageIdFor(QLocale(QStringLiteral("zh_CN"))), 2052);
+    EXPECT_EQ(languageIdFor(QLocale(QStringLiteral("zh_TW"))), 1028);
+    EXPECT_EQ(languageIdFor(QLocale(QStringLiteral("de_DE"))), 1033);
+    EXPECT_EQ(builtInText(Text::PanelItems, 2052), QStringLiteral(u"个书签。"));
+    EXPECT_EQ(builtInText(Text::PanelItems, 1028), QStringLiteral("items"));
+    EXPECT_EQ(builtInText(Text::PromptMoreLanguages, 2052), builtInText(Text::PromptMoreLanguages, 1033))
+        << "the kind-2 prompt is English in both languages";
+}
+
+TEST_F(LocalisedTextTest, FileDefiningSomeKeysMixesWithTheDefaults) {
+    const QString file =
+        home.writeFile(QStringLiteral("partial.ini"),
+                       "; a comment\n[panel]\n73 = Lesezeichen\r\n57=\"  padded  \"\n[MENU]\n1=Datei\n");
+    setCurrentLanguageFile(file);
+    EXPECT_EQ(localText(Text::PanelItems), QStringLiteral("Lesezeichen")) << "section names ignore case";
+    EXPECT_EQ(localText(Text::PanelSearchPrompt), QStringLiteral("  padded  "));
+    EXPECT_EQ(localText(Text::MenuFile), QStringLiteral("Datei"));
+    EXPECT_EQ(localText(Text::MenuTools), systemDefault(Text::MenuTools));
+    EXPECT_EQ(localText(Text::MessageNoMatch), systemDefault(Text::MessageNoMatch)) << "section missing";
+    // Both uses of one key show the file's text.
+    home.writeFile(QStringLiteral("partial.ini"), "[PANEL]\n112=Halt\n");
+    EXPECT_EQ(localText(Text::PanelCheckStop), QStringLiteral("Halt"));
+    EXPECT_EQ(localText(Text::PanelClearEmptyAfterCheck), QStringLiteral("Halt"));
+    // Texts without a key ignore the file.
+    EXPECT_EQ(localText(Text::CheckStatus404), systemDefault(Text::CheckStatus404));
+}
+
+TEST_F(LocalisedTextTest, Utf16AndUtf8FilesBothRead) {
+    const QString text = QStringLiteral(u"文件 – Fichier");
+    const QString utf16 =
+        home.writeFile(QStringLiteral("u16.ini"), utf16WithBom(QStringLiteral("[MENU]\r\n1=") + text));
+    const QString utf8 = home.writeFile(QStringLiteral("u8.ini"), "\xEF\xBB\xBF[MENU]\n1=" + text.toUtf8());
+    const QString plain = home.writeFile(QStringLiteral("plain.ini"), "[MENU]\n1=Fichier\n");
+    EXPECT_EQ(CIniReader(utf16, QStringLiteral("MENU"), true).text(1, {}), text);
+    EXPECT_EQ(CIniReader(utf8, QStringLiteral("MENU"), true).text(1, {}), text);
+    EXPECT_EQ(CIniReader(plain, QStringLiteral("menu"), true).text(1, {}), QStringLiteral("Fichier"));
+}
+
+TEST_F(LocalisedTextTest, ReaderRules) {
+    home.writeFile(QStringLiteral("Markvault/Language/x.ini"),
+                   "[A]\nk=first\nK=second\n[b]\nlong=" + QByteArray(300, 'y') + "\n[a]\nother=later section\n");
+    const CIniReader relative(QStringLiteral("Language/x.ini"), QStringLiteral("a"), true);
+    EXPECT_EQ(relative.filePath(), home.path(QStringLiteral("Markvault/Language/x.ini")));
+    EXPECT_EQ(relative.value(QStringLiteral("K"), {}), QStringLiteral("first"));
+    EXPECT_EQ(relative.value(QStringLiteral("other"), QStringLiteral("none")), QStringLiteral("none"))
+        << "only the first section of a name counts";
+    EXPECT_EQ(CIniReader(QStringLiteral("Language/x.ini"), QStringLiteral("B"), true)
+                  .value(QStringLiteral("long"), {})
+                  .size(),
+              255);
+    EXPECT_EQ(CIniReader(QStringLiteral("missing.ini"), QStringLiteral("A"), true)
+                  .value(QStringLiteral("k"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_TRUE(CIniReader(QString(), QStringLiteral("A"), true)
+                    .filePath()
+                    .startsWith(home.path(QStringLiteral("Markvault/"))));
+    EXPECT_TRUE(CIniReader(QString(), QStringLiteral("A"), true).filePath().endsWith(QStringLiteral(".ini")));
+}
+
+TEST_F(LocalisedTextTest, LoadRemembersRelativelyAndDefaultRestoresNowAndAtNextStart) {
+    mv::options::AppSettings settings(home.path(QStringLiteral("profile.conf")));
+    mv::options::RememberedPaths paths(settings, home.path(QStringLiteral("Markvault/")));
+    int refreshes = 0;
+    LanguageCommands commands(paths, [&refreshes] { ++refreshes; });
+    const QString file = home.writeFile(QStringLiteral("Markvault/Language/de.ini"), "[MENU]\n1=Datei\n");
+
+    commands.loadLanguageFile(file);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(localText(Text::MenuFile), QStringLiteral("Datei"));
+    EXPECT_EQ(settings.readString(QStringLiteral("Settings"), QStringLiteral("ini_path")),
+              QStringLiteral("Language/de.ini"));
+
+    setCurrentLanguageFile(QString()); // a new start
+    commands.applyStoredLanguage();
+    EXPECT_EQ(localText(Text::MenuFile), QStringLiteral("Datei"));
+
+    commands.useDefault();
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(localText(Text::MenuFile), systemDefault(Text::MenuFile));
+    EXPECT_FALSE(settings.contains(QStringLiteral("Settings"), QStringLiteral("ini_path")));
+    commands.applyStoredLanguage();
+    EXPECT_EQ(localText(Text::MenuFile), systemDefault(Text::MenuFile));
+}
+
+TEST_F(LocalisedTextTest, ShippedLanguageFilesAreCompleteAndCurrent) {
+    const QString english = QStringLiteral(MARKVAULT_SOURCE_DIR "/Language/English.ini");
+    const QString chinese = QStringLiteral(MARKVAULT_SOURCE_DIR "/Language/Chinese.ini");
+    EXPECT_EQ(readFile(english), languageTemplate(kLanguageEnglish)) << "regenerate with markvault-language-file";
+    EXPECT_EQ(readFile(chinese), languageTemplate(kLanguageChinaChinese));
+
+    QSet<QString> seen;
+    for (const TextEntry& entry : allTexts()) {
+        const QString key = sectionName(entry.section) + QString::number(entry.number);
+        if (entry.number == 0 || seen.contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(CIniReader(english, sectionName(entry.section), true).text(entry.number, QStringLiteral("<missing>")),
+                  builtInText(entry.id, kLanguageEnglish));
+        EXPECT_EQ(CIniReader(chinese, sectionName(entry.section), true).text(entry.number, QStringLiteral("<missing>")),
+                  builtInText(entry.id, kLanguageChinaChinese));
+    }
+}
+
+TEST(TextCatalogue, HoldsEveryShellAndCaptureKeyOnceWithItsOwnWording) {
+    const auto has = [](TextSection section, int number) {
+        for (const TextEntry& entry : allTexts()) {
+            if (entry.section == section && entry.number == number) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The MENU and TOOLTIP keys the shell and capture code use.
+    for (const int number : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19, 20,
+                             21, 22, 23, 24, 27, 28, 31, 32, 33, 34, 36, 38, 39, 40, 41, 42, 43, 44}) {
+        EXPECT_TRUE(has(TextSection::Menu, number)) << "MENU " << number;
+    }
+    for (const int number : {25, 26, 30, 31, 32, 33}) {
+        EXPECT_TRUE(has(TextSection::Tooltip, number)) << "TOOLTIP " << number;
+    }
+    for (const int number : {1, 2, 3, 4}) {
+        EXPECT_TRUE(has(TextSection::Prompt, number)) << "PROMPT " << number;
+    }
+    // Two entries may share a key only to give it another wording.
+    const auto entries = allTexts();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_FALSE(QString::fromUtf16(entries[i].english).isEmpty());
+        EXPECT_FALSE(QString::fromUtf16(entries[i].chinese).isEmpty());
+        for (std::size_t j = i + 1; j < entries.size(); ++j) {
+            if (entries[i].number != 0 && entries[i].section == entries[j].section &&
+                entries[i].number == entries[j].number) {
+                const bool sameWording = std::u16string_view(entries[i].english) == entries[j].english &&
+                                         std::u16string_view(entries[i].chinese) == entries[j].chinese;
+                EXPECT_FALSE(sameWording) << sectionName(entries[i].section).toStdString() << " " << entries[i].number;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace mv::test {
+
+// Points HOME and the XDG folders at a fresh temporary tree for the life of the object, so that
+// nothing a test does reaches the user's real profile.
+class TestHome {
+public:
+    TestHome();
+    ~TestHome();
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+
+    QString path(const QString& relative = {}) const;
+    QString configHome() const { return path(QStringLiteral(".config")); }
+    QString dataHome() const { return path(QStringLiteral(".local/share")); }
+
+    // Writes a file below the temporary home, creating its folders.
+    QString writeFile(const QString& relative, const QByteArray& content) const;
+
+private:
+    QTemporaryDir dir_;
+    std::map<QByteArray, std::pair<bool, QByteArray>> saved_;
+};
+
+} // namespace mv::test
