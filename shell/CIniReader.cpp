@@ -74,7 +74,8 @@ QString decodeIniBytes(const QByteArray& bytes) {
     return QStringDecoder(QStringConverter::System).decode(bytes);
 }
 
-QString lookUpIniValue(const QString& content, const QString& section, const QString& key, const QString& fallback) {
+QString lookUpIniValue(const QString& content, const QString& section, const QString& key, const QString& fallback,
+                       int maxLength) {
     bool inSection = false;
     bool sectionSeen = false;
     for (QStringView line : QStringTokenizer(content, QLatin1Char('\n'))) {
@@ -96,17 +97,17 @@ QString lookUpIniValue(const QString& content, const QString& section, const QSt
         if (!inSection || equals < 0 || line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) != 0) {
             continue;
         }
-        return unquoted(line.mid(equals + 1).trimmed().toString()).left(kMaxIniValueLength);
+        return unquoted(line.mid(equals + 1).trimmed().toString()).left(maxLength);
     }
     return fallback;
 }
 
-QString CIniReader::value(const QString& key, const QString& fallback) const {
+QString CIniReader::value(const QString& key, const QString& fallback, int maxLength) const {
     QFile file(filePath_);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniFileBytes) {
         return fallback;
     }
-    return lookUpIniValue(decodeIniBytes(file.readAll()), section_, key, fallback);
+    return lookUpIniValue(decodeIniBytes(file.readAll()), section_, key, fallback, maxLength);
 }
 
 } // namespace mv::shell

@@ -4,6 +4,10 @@
 
 namespace mv::shell {
 
+inline constexpr int kMaxIniValueLength = 255;
+// Language and shortcut files are small; anything larger is not one.
+inline constexpr qint64 kMaxIniFileBytes = 4 * 1024 * 1024;
+
 // Reads one section of an initialisation file (language files, Internet shortcuts). The file is
 // read afresh on every lookup, so a changed file takes effect at once. UTF-16 with BOM, UTF-8
 // with BOM and otherwise the locale's 8-bit encoding; section and key names match without regard
@@ -16,7 +20,7 @@ public:
     CIniReader(const QString& filePath, const QString& section, bool fromProgramFolder);
 
     // The value of `key`, or `fallback` when the file, the section or the key is missing.
-    QString value(const QString& key, const QString& fallback) const;
+    QString value(const QString& key, const QString& fallback, int maxLength = kMaxIniValueLength) const;
     QString text(int number, const QString& fallback) const { return value(QString::number(number), fallback); }
 
     const QString& filePath() const { return filePath_; }
@@ -31,13 +35,10 @@ private:
     QString section_;
 };
 
-inline constexpr int kMaxIniValueLength = 255;
-// Language and shortcut files are small; anything larger is not one.
-inline constexpr qint64 kMaxIniFileBytes = 4 * 1024 * 1024;
-
 // Decodes the bytes of an initialisation file by its byte-order mark.
 QString decodeIniBytes(const QByteArray& bytes);
 // Looks `key` up in `section` of decoded INI text.
-QString lookUpIniValue(const QString& content, const QString& section, const QString& key, const QString& fallback);
+QString lookUpIniValue(const QString& content, const QString& section, const QString& key, const QString& fallback,
+                       int maxLength = kMaxIniValueLength);
 
 } // namespace mv::shell

@@ -1,5 +1,6 @@
 #include "store/BookmarkTree.h"
 
+#include "exchange/BrowserRegistry.h"
 #include "store/RecordImage.h"
 
 #include <algorithm>
@@ -44,15 +45,21 @@ BookmarkItem* BookmarkTree::createItem(const NewItem& spec, BookmarkItem* parent
         return nullptr;
     }
     auto record = std::make_unique<BookmarkRecord>(blankRecord());
-    record->browser = kDefaultBrowser;
-    record->browserVariant = 0;
+    const exchange::BrowserChoice browser = exchange::browserRegistry().browserFromPath(spec.browserPath);
+    record->browser = browser.id;
+    record->browserVariant = browser.subId;
+    int image = browser.icon;
+    if (spec.imageOverride >= 0) {
+        image = spec.imageOverride;
+        record->browser = kDefaultBrowser;
+        record->browserVariant = 0;
+    }
     setSlotText(record->title, spec.title);
     setSlotText(record->address, spec.address);
     record->isLink = spec.imageOverride == 0 ? 0 : 1;
     record->visitCount = 1;
     record->created = record->lastVisited = toSystemTime(now());
     record->fingerprint = spec.fingerprint;
-    const int image = spec.imageOverride >= 0 ? spec.imageOverride : kDefaultBrowserImage;
     return attach(std::move(record), image, parent, row < 0 ? parent->childCount() : row);
 }
 
@@ -157,6 +164,11 @@ BookmarkItem* BookmarkTree::itemForRecord(const BookmarkRecord* record) const {
     return found != itemsByHandle_.end() && found->second->record() == record ? found->second : nullptr;
 }
 
+BookmarkItem* BookmarkTree::itemForHandle(std::uint32_t handle) const {
+    const auto found = itemsByHandle_.find(handle);
+    return found == itemsByHandle_.end() ? nullptr : found->second;
+}
+
 void BookmarkTree::visit(BookmarkRecord& record) {
     ++record.visitCount;
     record.lastVisited = toSystemTime(now());
@@ -197,6 +209,12 @@ void BookmarkTree::setMarked(BookmarkItem* item, bool marked) {
         item->marked_ = marked;
         Q_EMIT itemChanged(item);
     }
+}
+
+void BookmarkTree::selectOnly(BookmarkItem* item) {
+    forEachItem([this, item](BookmarkItem* other) { setMarked(other, other == item); });
+    current_ = item;
+    anchor_ = item;
 }
 
 void BookmarkTree::refreshImage(BookmarkItem* item) {

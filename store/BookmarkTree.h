@@ -55,6 +55,8 @@ struct NewItem {
     QString address{};
     // 0 or more replaces the image and resets the browser to the default; exactly 0 makes a folder.
     int imageOverride = -1;
+    // The executable that opens the link; the browser registry turns it into the browser and image.
+    QString browserPath{};
 };
 
 struct FlatTree {
@@ -92,6 +94,8 @@ public:
 
     BookmarkRecord* findByFingerprint(std::uint32_t fingerprint) const;
     BookmarkItem* itemForRecord(const BookmarkRecord* record) const;
+    // None once the item is gone.
+    BookmarkItem* itemForHandle(std::uint32_t handle) const;
     // One more visit, now.
     void visit(BookmarkRecord& record);
 
@@ -106,6 +110,8 @@ public:
     void setCurrentItem(BookmarkItem* item) { current_ = item; }
     BookmarkItem* anchorItem() const { return anchor_; }
     void setAnchorItem(BookmarkItem* item) { anchor_ = item; }
+    // Makes `item` the only marked item and the current one.
+    void selectOnly(BookmarkItem* item);
 
     // Recomputes the image of an item after its record's browser or state changed.
     void refreshImage(BookmarkItem* item);

@@ -1,10 +1,11 @@
 #include "store/RecordImage.h"
 
+#include "exchange/BrowserRegistry.h"
+
 namespace mv::store {
 
-// Browser icons arrive with the browser registry; until then every link shows the default image.
 int recordImage(const BookmarkRecord& record) {
-    return record.isLink == 0 ? kFolderImage : kDefaultBrowserImage;
+    return exchange::browserRegistry().browserIconIndex(&record, true);
 }
 
 } // namespace mv::store

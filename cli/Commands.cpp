@@ -1,0 +1,374 @@
+#include "cli/Commands.h"
+
+#include "cli/CliSupport.h"
+#include "exchange/BookmarkHtml.h"
+#include "exchange/Favorites.h"
+#include "shell/LocalisedText.h"
+#include "store/Fingerprint.h"
+#include "store/TreeOperations.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+#include <map>
+
+namespace mv::cli {
+namespace {
+
+const char kUsage[] = "usage: markvault-cli COMMAND DB [options]\n"
+                      "\n"
+                      "commands:\n"
+                      "  info DB                          item count, hot count, password, author, description\n"
+                      "  ls DB [--json]                   the bookmark tree\n"
+                      "  add DB --title T --url U [--folder A/B]   add a link (creates DB when missing)\n"
+                      "  export DB OUT.html               write the tree as a bookmark HTML file\n"
+                      "  import DB IN.html                read a bookmark HTML file into \"Imported bookmarks\"\n"
+                      "  import-favorites DB FOLDER       read a folder of .url shortcuts into \"IE Favorites\"\n"
+                      "  dupes DB [--json]                bookmarks that repeat an earlier address\n"
+                      "  clear-empty DB                   remove bookmarks without address and emptied folders\n"
+                      "  passwd DB                        set, change or remove the password\n"
+                      "  find DB TEXT                     every bookmark whose title or address contains TEXT\n"
+                      "\n"
+                      "options:\n"
+                      "  --password-stdin   read passwords as lines of standard input instead of the terminal\n"
+                      "  --help             this text\n";
+
+struct Invocation {
+    QString command;
+    QStringList positional;
+    std::map<QString, QString> values; // --title, --url, --folder
+    CommonOptions options;
+};
+
+std::optional<Invocation> parse(const QStringList& arguments) {
+    Invocation call;
+    const QStringList valued{QStringLiteral("--title"), QStringLiteral("--url"), QStringLiteral("--folder")};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (valued.contains(argument)) {
+            if (i + 1 >= arguments.size()) {
+                return std::nullopt;
+            }
+            call.values[argument] = arguments.at(++i);
+        } else if (argument == QLatin1String("--json")) {
+            call.options.json = true;
+        } else if (argument == QLatin1String("--password-stdin")) {
+            call.options.passwordStdin = true;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return std::nullopt;
+        } else if (call.command.isEmpty()) {
+            call.command = argument;
+        } else {
+            call.positional << argument;
+        }
+    }
+    return call;
+}
+
+QString isoTime(const store::SystemTime& time) {
+    const QDateTime local = store::fromSystemTime(time);
+    return local.isValid() ? local.toString(Qt::ISODate) : QString();
+}
+
+QJsonObject jsonItem(const store::BookmarkTree& tree, const store::BookmarkItem* item) {
+    const store::BookmarkRecord& record = *item->record();
+    QJsonObject object{
+        {QStringLiteral("title"), item->title()},
+        {QStringLiteral("address"), store::slotText(record.address)},
+        {QStringLiteral("browser"), record.browser},
+        {QStringLiteral("browserVariant"), record.browserVariant},
+        {QStringLiteral("hot"), tree.hotList().rowOf(&record) >= 0},
+        {QStringLiteral("visitCount"), record.visitCount},
+        {QStringLiteral("created"), isoTime(record.created)},
+        {QStringLiteral("lastVisited"), isoTime(record.lastVisited)},
+    };
+    if (item->childCount() > 0) {
+        QJsonArray children;
+        for (int row = 0; row < item->childCount(); ++row) {
+            children.append(jsonItem(tree, item->child(row)));
+        }
+        object.insert(QStringLiteral("children"), children);
+    }
+    return object;
+}
+
+QString describe(const store::BookmarkRecord& record) {
+    const QString address = store::slotText(record.address);
+    return address.isEmpty() ? store::slotText(record.title)
+                             : store::slotText(record.title) + QStringLiteral("  <") + address + QLatin1Char('>');
+}
+
+void printJson(const QJsonDocument& document) {
+    printOut(QString::fromUtf8(document.toJson(QJsonDocument::Indented)));
+}
+
+class CommandRunner {
+public:
+    explicit CommandRunner(Invocation call) : call_(std::move(call)), passwords_(call_.options.passwordStdin) {}
+
+    int run();
+
+private:
+    using Handler = std::function<int()>;
+
+    bool needArguments(qsizetype count) const { return call_.positional.size() == count; }
+    bool open(bool createWhenMissing = false) {
+        return openDatabase(call_.positional.at(0), db_, profile_, passwords_, createWhenMissing);
+    }
+    int save() { return saveDatabase(db_) ? 0 : 1; }
+
+    int info();
+    int list();
+    int add();
+    int exportHtml();
+    int importHtml();
+    int importFavorites();
+    int dupes();
+    int clearEmpty();
+    int passwd();
+    int find();
+
+    Invocation call_;
+    PasswordSource passwords_;
+    Profile profile_;
+    OpenDatabase db_;
+};
+
+int CommandRunner::run() {
+    struct Command {
+        qsizetype arguments;
+        Handler handler;
+    };
+    const std::map<QString, Command> commands{
+        {QStringLiteral("info"), {1, [this] { return info(); }}},
+        {QStringLiteral("ls"), {1, [this] { return list(); }}},
+        {QStringLiteral("add"), {1, [this] { return add(); }}},
+        {QStringLiteral("export"), {2, [this] { return exportHtml(); }}},
+        {QStringLiteral("import"), {2, [this] { return importHtml(); }}},
+        {QStringLiteral("import-favorites"), {2, [this] { return importFavorites(); }}},
+        {QStringLiteral("dupes"), {1, [this] { return dupes(); }}},
+        {QStringLiteral("clear-empty"), {1, [this] { return clearEmpty(); }}},
+        {QStringLiteral("passwd"), {1, [this] { return passwd(); }}},
+        {QStringLiteral("find"), {2, [this] { return find(); }}},
+    };
+    const auto command = commands.find(call_.command);
+    if (command == commands.end() || !needArguments(command->second.arguments)) {
+        printError(call_.command.isEmpty() ? QStringLiteral("no command given (see --help)")
+                                           : QStringLiteral("wrong use of '%1' (see --help)").arg(call_.command));
+        return 2;
+    }
+    profile_ = applyProfile();
+    return command->second.handler();
+}
+
+int CommandRunner::info() {
+    if (!open()) {
+        return 1;
+    }
+    const store::DatabaseHeader& header = db_.file.header();
+    printOut(QStringLiteral("Items: %1\nHot items: %2\nPassword: %3\nAuthor: %4\nDescription: %5\n")
+                 .arg(db_.tree.itemCount())
+                 .arg(db_.tree.hotList().count())
+                 .arg(header.passwordSet == 1 ? QStringLiteral("yes") : QStringLiteral("no"),
+                      store::slotText(header.author), store::slotText(header.description)));
+    return 0;
+}
+
+int CommandRunner::list() {
+    if (!open()) {
+        return 1;
+    }
+    if (call_.options.json) {
+        QJsonArray top;
+        for (int row = 0; row < db_.tree.root()->childCount(); ++row) {
+            top.append(jsonItem(db_.tree, db_.tree.root()->child(row)));
+        }
+        printJson(QJsonDocument(top));
+        return 0;
+    }
+    QString out;
+    db_.tree.forEachItem([&out](const store::BookmarkItem* item) {
+        out += QString(item->depth() * 2, QLatin1Char(' ')) + describe(*item->record()) + QLatin1Char('\n');
+    });
+    printOut(out);
+    return 0;
+}
+
+int CommandRunner::add() {
+    const auto title = call_.values.find(QStringLiteral("--title"));
+    const auto url = call_.values.find(QStringLiteral("--url"));
+    if (title == call_.values.end() || url == call_.values.end()) {
+        printError(QStringLiteral("add needs --title and --url"));
+        return 2;
+    }
+    if (!open(true)) {
+        return 1;
+    }
+    store::BookmarkItem* parent = db_.tree.root();
+    const auto folder = call_.values.find(QStringLiteral("--folder"));
+    if (folder != call_.values.end()) {
+        for (const QString& name : folder->second.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            store::BookmarkItem* next = nullptr;
+            for (int row = 0; row < parent->childCount() && next == nullptr; ++row) {
+                if (parent->child(row)->title() == name) {
+                    next = parent->child(row);
+                }
+            }
+            parent = next != nullptr ? next : db_.tree.createItem({name, store::kNoFingerprint, {}, 0}, parent);
+        }
+    }
+    db_.tree.createItem({title->second, store::computeFingerprint(url->second), url->second}, parent);
+    return save();
+}
+
+int CommandRunner::exportHtml() {
+    if (!open()) {
+        return 1;
+    }
+    if (!exchange::exportBookmarkHtml(call_.positional.at(1), db_.tree)) {
+        printError(QStringLiteral("cannot write %1").arg(call_.positional.at(1)));
+        return 1;
+    }
+    return 0;
+}
+
+int CommandRunner::importHtml() {
+    if (!open()) {
+        return 1;
+    }
+    const QString source = call_.positional.at(1);
+    QElapsedTimer clock;
+    clock.start();
+    const int before = db_.tree.itemCount();
+    store::BookmarkItem* folder = exchange::addImportFolder(db_.tree);
+    switch (exchange::importBookmarkHtml(source, db_.tree, folder)) {
+    case exchange::HtmlImportResult::CannotOpen:
+        printError(QStringLiteral("cannot read %1").arg(source));
+        return 1;
+    case exchange::HtmlImportResult::NotBookmarkFile:
+        printError(QStringLiteral("%1 is not a bookmark HTML file").arg(source));
+        return 1;
+    case exchange::HtmlImportResult::Imported:
+        break;
+    }
+    if (save() != 0) {
+        return 1;
+    }
+    exchange::showImportSummary(db_.tree, before, clock.elapsed() / 1000, QFileInfo(source).fileName(), printOut);
+    return 0;
+}
+
+int CommandRunner::importFavorites() {
+    if (!open()) {
+        return 1;
+    }
+    const QString folder = call_.positional.at(1);
+    QElapsedTimer clock;
+    clock.start();
+    const int before = db_.tree.itemCount();
+    if (exchange::importIeFavorites(db_.tree, db_.tree.root(), folder) == nullptr) {
+        printError(QStringLiteral("%1 is not a folder").arg(folder));
+        return 1;
+    }
+    if (save() != 0) {
+        return 1;
+    }
+    exchange::showImportSummary(db_.tree, before, clock.elapsed() / 1000, shell::localText(shell::Text::MenuIeSource),
+                                printOut);
+    return 0;
+}
+
+int CommandRunner::dupes() {
+    if (!open()) {
+        return 1;
+    }
+    const std::vector<store::BookmarkRecord*> duplicates = store::findDuplicates(db_.tree);
+    if (call_.options.json) {
+        QJsonArray rows;
+        for (const store::BookmarkRecord* record : duplicates) {
+            rows.append(QJsonObject{{QStringLiteral("title"), store::slotText(record->title)},
+                                    {QStringLiteral("address"), store::slotText(record->address)}});
+        }
+        printJson(QJsonDocument(rows));
+        return 0;
+    }
+    QString out;
+    for (const store::BookmarkRecord* record : duplicates) {
+        out += describe(*record) + QLatin1Char('\n');
+    }
+    printOut(out);
+    return 0;
+}
+
+int CommandRunner::clearEmpty() {
+    if (!open()) {
+        return 1;
+    }
+    const int removed = store::clearEmptyBookmarks(db_.tree);
+    if (save() != 0) {
+        return 1;
+    }
+    printOut(QStringLiteral("Removed %1 empty items\n").arg(removed));
+    return 0;
+}
+
+int CommandRunner::passwd() {
+    if (!open()) {
+        return 1;
+    }
+    const std::optional<QString> password = passwords_.read(QStringLiteral("New password (empty to remove): "));
+    if (!password) {
+        printError(QStringLiteral("no new password given; nothing changed"));
+        return 1;
+    }
+    if (!call_.options.passwordStdin) {
+        const std::optional<QString> confirmation = passwords_.read(QStringLiteral("Confirm the new password: "));
+        if (confirmation != password) {
+            printError(QStringLiteral("the passwords differ; nothing changed"));
+            return 1;
+        }
+    }
+    db_.file.header().setVerifier(store::makeVerifier(*password));
+    db_.file.header().passwordSet = password->isEmpty() ? 0 : 1;
+    return save();
+}
+
+int CommandRunner::find() {
+    if (!open()) {
+        return 1;
+    }
+    const QString text = call_.positional.at(1);
+    QString out;
+    const store::BookmarkItem* first = store::findNext(db_.tree, text, nullptr);
+    for (const store::BookmarkItem* item = first; item != nullptr;) {
+        out += describe(*item->record()) + QLatin1Char('\n');
+        item = store::findNext(db_.tree, text, item);
+        if (item == first) {
+            break;
+        }
+    }
+    printOut(out);
+    return 0;
+}
+
+} // namespace
+
+int run(const QStringList& arguments) {
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        printOut(QString::fromLatin1(kUsage));
+        return 0;
+    }
+    const std::optional<Invocation> call = parse(arguments);
+    if (!call) {
+        printError(QStringLiteral("unknown or incomplete option (see --help)"));
+        return 2;
+    }
+    return CommandRunner(*call).run();
+}
+
+} // namespace mv::cli

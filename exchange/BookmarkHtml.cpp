@@ -1,0 +1,256 @@
+#include "exchange/BookmarkHtml.h"
+
+#include "platform/AtomicFile.h"
+#include "store/BookmarkTree.h"
+#include "store/Fingerprint.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace mv::exchange {
+namespace {
+
+const QLatin1String kDocType("<!DOCTYPE NETSCAPE-Bookmark-file-1>");
+constexpr qint64 kMaxHtmlBytes = qint64{1} << 30;
+constexpr qsizetype kTagLength = 7;
+constexpr qsizetype kNameSearchStart = 8;
+constexpr qsizetype kAddressStart = 13;
+
+enum class LineKind { Folder, Link, EndOfFolder, Other };
+
+LineKind kindOf(QStringView line) {
+    const QStringView tag = line.left(kTagLength);
+    if (tag.compare(QLatin1String("<DT><H3"), Qt::CaseInsensitive) == 0) {
+        return LineKind::Folder;
+    }
+    if (tag.compare(QLatin1String("<DT><A "), Qt::CaseInsensitive) == 0) {
+        return LineKind::Link;
+    }
+    if (tag.compare(QLatin1String("</DL><P"), Qt::CaseInsensitive) == 0) {
+        return LineKind::EndOfFolder;
+    }
+    // Firefox ends a folder that closes with a separator on the separator's line: "<HR>    </DL><p>".
+    if (line.startsWith(QLatin1String("<HR>"), Qt::CaseInsensitive) &&
+        line.mid(4).trimmed().startsWith(QLatin1String("</DL><P"), Qt::CaseInsensitive)) {
+        return LineKind::EndOfFolder;
+    }
+    return LineKind::Other;
+}
+
+// The text after the first ">" at or after position 8 and before the last "<".
+QString nameOf(QStringView line) {
+    const qsizetype open = line.indexOf(QLatin1Char('>'), kNameSearchStart);
+    const qsizetype close = line.lastIndexOf(QLatin1Char('<'));
+    if (open < 0 || close <= open) {
+        return {};
+    }
+    return decodeCharacterReferences(line.mid(open + 1, close - open - 1));
+}
+
+// From position 13 (after `<DT><A HREF="`) to the next double quote.
+QString addressOf(QStringView line) {
+    if (line.size() <= kAddressStart) {
+        return {};
+    }
+    const qsizetype quote = line.indexOf(QLatin1Char('"'), kAddressStart);
+    if (quote < 0) {
+        return {};
+    }
+    return decodeCharacterReferences(line.mid(kAddressStart, quote - kAddressStart));
+}
+
+// The first line, one character per byte, must end with the document type once leading blanks
+// are gone; a blank after it is not forgiven.
+bool headerMatches(const QByteArray& content) {
+    const qsizetype end = content.indexOf('\n');
+    QByteArray first = end < 0 ? content : content.left(end);
+    if (first.endsWith('\r')) {
+        first.chop(1);
+    }
+    const QString line = QString::fromLatin1(first);
+    return line.endsWith(kDocType, Qt::CaseInsensitive);
+}
+
+// ".htm" files without a UTF-8 mark are in the locale's encoding; everything else is UTF-8.
+QString decode(const QString& path, const QByteArray& content) {
+    const bool htm = path.right(3).compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
+    if (htm && content.size() >= 2 && !content.startsWith("\xEF\xBB")) {
+        return QStringDecoder(QStringConverter::System).decode(content);
+    }
+    return QString::fromUtf8(content);
+}
+
+void parse(const QString& text, store::BookmarkTree& tree, store::BookmarkItem* parent) {
+    store::BookmarkItem* current = parent;
+    bool first = true;
+    for (QStringView raw : QStringTokenizer(text, QLatin1Char('\n'))) {
+        if (first) { // the header line
+            first = false;
+            continue;
+        }
+        const QStringView line = raw.trimmed();
+        switch (kindOf(line)) {
+        case LineKind::Folder:
+            if (store::BookmarkItem* folder = tree.createItem({nameOf(line), store::kNoFingerprint, {}, 0}, current)) {
+                current = folder;
+            }
+            break;
+        case LineKind::Link: {
+            QString name = nameOf(line);
+            if (name.endsWith(QLatin1String(".URL"), Qt::CaseInsensitive)) {
+                name.chop(4);
+            }
+            const QString address = addressOf(line);
+            tree.createItem({name, store::computeFingerprint(address), address}, current);
+            break;
+        }
+        case LineKind::EndOfFolder:
+            if (!current->isRoot()) {
+                current = current->parent();
+            }
+            break;
+        case LineKind::Other:
+            break;
+        }
+    }
+}
+
+void appendLine(QString& out, const QString& line) {
+    out += line;
+    out += QLatin1String("\r\n");
+}
+
+QString linkLine(const store::BookmarkRecord& record) {
+    return QStringLiteral("<DT><A HREF=\"%1\" ADD_DATE=\"1239429883\">%2</A>")
+        .arg(escapeHtml(store::slotText(record.address)), escapeHtml(store::slotText(record.title)));
+}
+
+void appendEntry(QString& out, const store::BookmarkItem* item) {
+    const store::BookmarkRecord& record = *item->record();
+    if (item->childCount() == 0) {
+        appendLine(out, linkLine(record));
+        return;
+    }
+    appendLine(out, QStringLiteral("<DT><H3 FOLDED ADD_DATE=\"1179539226\">%1</H3>")
+                        .arg(escapeHtml(store::slotText(record.title))));
+    appendLine(out, QStringLiteral("<DL><p>"));
+    appendLine(out, linkLine(record));
+    for (int row = 0; row < item->childCount(); ++row) {
+        appendEntry(out, item->child(row));
+    }
+    appendLine(out, QStringLiteral("</DL><p>"));
+}
+
+std::optional<char32_t> namedReference(QStringView name) {
+    static const std::pair<QLatin1String, char32_t> names[] = {
+        {QLatin1String("amp"), U'&'},  {QLatin1String("lt"), U'<'},    {QLatin1String("gt"), U'>'},
+        {QLatin1String("quot"), U'"'}, {QLatin1String("apos"), U'\''}, {QLatin1String("nbsp"), U'\u00A0'},
+    };
+    for (const auto& [text, character] : names) {
+        if (name == text) {
+            return character;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<char32_t> numericReference(QStringView digits) {
+    bool ok = false;
+    const bool hex = digits.startsWith(QLatin1Char('x'), Qt::CaseInsensitive);
+    const uint value = hex ? digits.mid(1).toUInt(&ok, 16) : digits.toUInt(&ok, 10);
+    if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(value);
+}
+
+} // namespace
+
+QString decodeCharacterReferences(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        const qsizetype semicolon = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+        // References are short; a far-away semicolon belongs to something else.
+        if (semicolon > i + 1 && semicolon - i <= 10) {
+            const QStringView body = text.mid(i + 1, semicolon - i - 1);
+            const std::optional<char32_t> decoded =
+                body.startsWith(QLatin1Char('#')) ? numericReference(body.mid(1)) : namedReference(body);
+            if (decoded) {
+                out += QString::fromUcs4(&*decoded, 1);
+                i = semicolon + 1;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QString escapeHtml(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+store::BookmarkItem* addImportFolder(store::BookmarkTree& tree) {
+    return tree.createItem({QStringLiteral("Imported bookmarks"), store::kNoFingerprint, {}, 0}, tree.root());
+}
+
+HtmlImportResult importBookmarkHtml(const QString& path, store::BookmarkTree& tree, store::BookmarkItem* parent) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxHtmlBytes) {
+        return HtmlImportResult::CannotOpen;
+    }
+    const QByteArray content = file.readAll();
+    if (!headerMatches(content)) {
+        return HtmlImportResult::NotBookmarkFile;
+    }
+    parse(decode(path, content), tree, parent);
+    return HtmlImportResult::Imported;
+}
+
+QByteArray bookmarkHtml(const store::BookmarkTree& tree) {
+    QString out;
+    for (const char* line : {"<!DOCTYPE NETSCAPE-Bookmark-file-1>", "<!-- This is an automatically generated file.",
+                             "It will be read and overwritten.", "Do Not Edit! -->",
+                             "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">",
+                             "<TITLE>Bookmarks</TITLE>", "<H1>Bookmarks</H1>", "<DL><p>"}) {
+        appendLine(out, QString::fromLatin1(line));
+    }
+    const store::BookmarkItem* root = tree.root();
+    for (int row = 0; row < root->childCount(); ++row) {
+        appendEntry(out, root->child(row));
+    }
+    appendLine(out, QStringLiteral("</DL><p>"));
+    return out.toUtf8();
+}
+
+bool exportBookmarkHtml(const QString& path, const store::BookmarkTree& tree) {
+    const QByteArray content = bookmarkHtml(tree);
+    return platform::writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
+                                                         static_cast<std::size_t>(content.size())));
+}
+
+} // namespace mv::exchange

@@ -1,0 +1,165 @@
+#include "exchange/Favorites.h"
+
+#include "platform/AtomicFile.h"
+#include "shell/CIniReader.h"
+#include "shell/LocalisedText.h"
+#include "store/BookmarkTree.h"
+#include "store/Fingerprint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+#include <QStringEncoder>
+
+namespace mv::exchange {
+namespace {
+
+constexpr int kMaxShortcutAddress = 2047;
+constexpr qint64 kMaxShortcutBytes = 64 * 1024;
+const QString kShortcutSection = QStringLiteral("InternetShortcut");
+
+store::BookmarkItem* addFolder(store::BookmarkTree& tree, const QString& title, store::BookmarkItem* parent) {
+    return tree.createItem({title, store::kNoFingerprint, {}, 0, internetExplorerPath()}, parent);
+}
+
+void importFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent,
+                  QSet<QString>& visited) {
+    // A folder reached twice through symbolic links would recurse for ever.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || visited.contains(canonical)) {
+        return;
+    }
+    visited.insert(canonical);
+    const QDir dir(folder);
+    const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, order)) {
+        // Exactly ".url": "b.URL" stays out, as it always has. Hidden files (a leading dot) are
+        // skipped, except a shortcut named just ".url", which is how an untitled link is kept.
+        const QString name = file.fileName();
+        const bool hidden = name.startsWith(QLatin1Char('.')) && name != QLatin1String(".url");
+        if (hidden || !name.endsWith(QLatin1String(".url"), Qt::CaseSensitive)) {
+            continue;
+        }
+        const QString address = shortcutAddress(file.filePath());
+        const QString title = file.fileName().chopped(4);
+        tree.createItem({title, store::computeFingerprint(address), address, -1, internetExplorerPath()}, parent);
+    }
+    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, order)) {
+        store::BookmarkItem* item = addFolder(tree, sub.fileName(), parent);
+        if (item != nullptr) {
+            importFolder(tree, sub.filePath(), item, visited);
+        }
+    }
+}
+
+} // namespace
+
+QString favoritesFolder() {
+    const QString folder = QDir::homePath() + QStringLiteral("/Favorites");
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString internetExplorerPath() {
+    return {};
+}
+
+void importFavoritesFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent) {
+    QSet<QString> visited;
+    importFolder(tree, folder, parent, visited);
+}
+
+store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::BookmarkItem* parent,
+                                       const QString& favorites) {
+    if (favorites.isEmpty() || !QFileInfo(favorites).isDir()) {
+        return nullptr;
+    }
+    store::BookmarkItem* top = addFolder(tree, QStringLiteral("IE Favorites"), parent);
+    if (top != nullptr) {
+        importFavoritesFolder(tree, favorites, top);
+    }
+    return top;
+}
+
+QString importSummaryText(int countBefore, int countNow, qint64 elapsedSeconds, const QString& sourceName) {
+    return QStringLiteral("  %1   %2\n\n  %3   %4\n\n  %5   %6\n\n\n")
+        .arg(shell::localText(shell::Text::MessageImported))
+        .arg(countNow - countBefore)
+        .arg(shell::localText(shell::Text::MessageImportedFrom), sourceName,
+             shell::localText(shell::Text::MessageImportSeconds))
+        .arg(elapsedSeconds);
+}
+
+void showImportSummary(const store::BookmarkTree& tree, int countBefore, qint64 elapsedSeconds,
+                       const QString& sourceName, const std::function<void(const QString&)>& show) {
+    if (show) {
+        show(importSummaryText(countBefore, tree.itemCount(), elapsedSeconds, sourceName));
+    }
+}
+
+QString shortcutAddress(const QString& path) {
+    return shell::CIniReader(path, kShortcutSection, true).value(QStringLiteral("URL"), QString(), kMaxShortcutAddress);
+}
+
+QString shortcutFileName(const QString& title) {
+    if (title.isEmpty()) {
+        return QStringLiteral("UnTitled");
+    }
+    QString name = title;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QChar(u'\0'), QLatin1Char('_'));
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        name.fill(QLatin1Char('_'));
+    }
+    return name;
+}
+
+bool writeUrlShortcut(const store::BookmarkRecord& record, const QString& folder) {
+    const QString address = store::slotText(record.address);
+    if (address.isEmpty()) {
+        return false;
+    }
+    const QString target =
+        folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : folder;
+    const QString path =
+        target + QLatin1Char('/') + shortcutFileName(store::slotText(record.title)) + QStringLiteral(".url");
+    const QByteArray content =
+        QStringEncoder(QStringConverter::System).encode(QStringLiteral("[InternetShortcut]\r\nURL=") + address);
+    return platform::writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
+                                                         static_cast<std::size_t>(content.size())));
+}
+
+DroppedShortcut readUrlShortcut(store::BookmarkTree& tree, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxShortcutBytes) {
+        return {};
+    }
+    const QStringList lines = shell::decodeIniBytes(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 2) {
+        return {};
+    }
+    QString second = lines.at(1);
+    if (second.endsWith(QLatin1Char('\r'))) {
+        second.chop(1);
+    }
+    if (!second.startsWith(QLatin1String("url="), Qt::CaseInsensitive)) {
+        return {};
+    }
+    const QString address = second.mid(4);
+    const std::uint32_t fingerprint = store::computeFingerprint(address);
+    if (store::BookmarkRecord* existing = tree.findByFingerprint(fingerprint)) {
+        store::BookmarkItem* item = tree.itemForRecord(existing);
+        tree.selectOnly(item);
+        return {item, false};
+    }
+    const QString name = QFileInfo(path).fileName();
+    const QString title = name.left(std::max<qsizetype>(0, name.size() - 4));
+    store::BookmarkItem* item = tree.createItem({title, fingerprint, address}, tree.root());
+    if (item != nullptr) {
+        tree.selectOnly(item);
+    }
+    return {item, item != nullptr};
+}
+
+} // namespace mv::exchange

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace mv::store {
+class BookmarkItem;
+class BookmarkTree;
+struct BookmarkRecord;
+} // namespace mv::store
+
+namespace mv::exchange {
+
+// The Favorites folder: ~/Favorites when it exists (a copy of a Windows profile's Favorites).
+QString favoritesFolder();
+
+// The browser the imported Favorites open with. Internet Explorer's executable exists only on
+// Windows; elsewhere the links open with the default browser.
+QString internetExplorerPath();
+
+// Copies a folder of Internet shortcuts into the tree below `parent`: in every folder the ".url"
+// links first (hidden files and other names skipped), then the sub-folders, each in name order.
+void importFavoritesFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent);
+
+// Adds "IE Favorites" below `parent` and fills it from `favorites`; none when that folder does not
+// exist.
+store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::BookmarkItem* parent,
+                                       const QString& favorites = favoritesFolder());
+
+// Builds the summary of an import and hands it to `show` (a message box, or standard output).
+void showImportSummary(const store::BookmarkTree& tree, int countBefore, qint64 elapsedSeconds,
+                       const QString& sourceName, const std::function<void(const QString&)>& show);
+QString importSummaryText(int countBefore, int countNow, qint64 elapsedSeconds, const QString& sourceName);
+
+// The address of an Internet shortcut file ("URL" of section "InternetShortcut").
+QString shortcutAddress(const QString& path);
+
+// Writes the record as "<folder>/<title>.url"; the desktop folder when no folder is given. The
+// title becomes a file name that stays inside the folder. False when nothing was written.
+bool writeUrlShortcut(const store::BookmarkRecord& record, const QString& folder = {});
+QString shortcutFileName(const QString& title);
+
+struct DroppedShortcut {
+    store::BookmarkItem* item = nullptr; // the new or existing bookmark, selected
+    bool added = false;
+};
+
+// A ".url" file dropped on the program: adds its bookmark at the top level, or selects the one
+// that has its address already.
+DroppedShortcut readUrlShortcut(store::BookmarkTree& tree, const QString& path);
+
+} // namespace mv::exchange
