@@ -1,0 +1,123 @@
+#include "exchange/BookmarkVisitor.h"
+#include "exchange/BrowserRegistry.h"
+#include "platform/Shell.h"
+#include "store/BookmarkTree.h"
+#include "store/Fingerprint.h"
+
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace mv;
+
+namespace {
+
+class RecordingShell : public platform::Shell {
+public:
+    bool openAddress(const QString& address) override {
+        calls << QStringLiteral("open ") + address;
+        return true;
+    }
+    bool startProgram(const QString& program, const QString& argument) override {
+        calls << QStringLiteral("start ") + program + QLatin1Char(' ') + argument;
+        return true;
+    }
+    QStringList calls;
+};
+
+class BookmarkVisitorTest : public testing::Test {
+protected:
+    store::BookmarkItem* add(const QString& address, int browser = 10, int variant = 0) {
+        store::BookmarkItem* item =
+            tree.createItem({QStringLiteral("t"), store::computeFingerprint(address), address}, tree.root());
+        item->record()->browser = static_cast<std::uint8_t>(browser);
+        item->record()->browserVariant = static_cast<std::uint8_t>(variant);
+        return item;
+    }
+
+    mv::test::TestHome home;
+    store::BookmarkTree tree;
+    exchange::BrowserRegistry browsers{[](const QString&) { return std::optional<QString>(QStringLiteral("icon")); },
+                                       [](const QString&) { return QString(); }};
+    RecordingShell shell;
+    QStringList edited;
+    QStringList lastVisited;
+    exchange::BookmarkVisitor visitor{
+        tree,
+        browsers,
+        shell,
+        {[this](store::BookmarkItem* item) { edited << item->title(); },
+         [this](const store::BookmarkRecord& record) { lastVisited << store::slotText(record.address); }}};
+};
+
+TEST_F(BookmarkVisitorTest, OpensInTheRecordsBrowserOrWithTheDesktop) {
+    const QString browser = home.writeFile(QStringLiteral("opt/brave"), "#!");
+    QFile::setPermissions(browser, QFile::ReadOwner | QFile::ExeOwner);
+    browsers.browserFromPath(browser); // custom position 0
+
+    struct Case {
+        QString address;
+        int browser;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://a.test/"), 10, QStringLiteral("open https://a.test/")},
+        {QStringLiteral("b.test"), 100, QStringLiteral("start ") + browser + QStringLiteral(" http://b.test")},
+        {QStringLiteral("https://c.test/"), 12, QStringLiteral("open https://c.test/")}, // FireFox never met
+        {QStringLiteral("mailto:me@d.test"), 100, QStringLiteral("open mailto:me@d.test")},
+        {QStringLiteral("/home/me/e.pdf"), 100, QStringLiteral("open /home/me/e.pdf")},
+    };
+    for (const Case& c : cases) {
+        shell.calls.clear();
+        store::BookmarkItem* item = add(c.address, c.browser);
+        visitor.visit(item);
+        EXPECT_EQ(shell.calls, QStringList{c.expected}) << c.address.toStdString();
+        EXPECT_EQ(item->record()->visitCount, 2);
+    }
+    EXPECT_EQ(lastVisited.size(), 5);
+}
+
+TEST_F(BookmarkVisitorTest, BrowserThatVanishedFallsBackToTheDesktop) {
+    browsers.browserFromPath(QStringLiteral("/opt/gone/browser"));
+    visitor.visit(add(QStringLiteral("https://a.test/"), 100, 0));
+    EXPECT_EQ(shell.calls, QStringList{QStringLiteral("open https://a.test/")});
+}
+
+TEST_F(BookmarkVisitorTest, EmptyLinkIsEditedAndOptionLikeAddressesAreNotOpened) {
+    store::BookmarkItem* empty = add(QString());
+    visitor.visit(empty);
+    EXPECT_EQ(edited, QStringList{QStringLiteral("t")});
+    EXPECT_EQ(empty->record()->visitCount, 2);
+
+    visitor.visit(add(QStringLiteral("--new-window:x")));
+    EXPECT_TRUE(shell.calls.isEmpty());
+}
+
+TEST(SystemShell, HandsTheAddressToXdgOpenWithoutAShell) {
+    mv::test::TestHome home;
+    const QString log = home.path(QStringLiteral("opened.txt"));
+    const QString fake = home.writeFile(QStringLiteral("bin/xdg-open"),
+                                        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + QFile::encodeName(log) + "\"\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(home.path(QStringLiteral("bin"))) + ":" + savedPath);
+
+    const QString address = QStringLiteral("https://example.test/?q=a b;$(touch x)");
+    ASSERT_TRUE(platform::makeSystemShell()->openAddress(address));
+    const QDeadlineTimer deadline(10000);
+    while (!QFile::exists(log) && !deadline.hasExpired()) {
+        QThread::msleep(20);
+    }
+    QThread::msleep(50);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), address + QLatin1Char('\n')) << "one argument, passed as it is";
+    qputenv("PATH", savedPath);
+}
+
+} // namespace

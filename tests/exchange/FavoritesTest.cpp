@@ -1,0 +1,126 @@
+#include "exchange/Favorites.h"
+#include "shell/LocalisedText.h"
+#include "store/BookmarkTree.h"
+#include "store/Fingerprint.h"
+#include "store/TreeTestSupport.h"
+
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace mv;
+using mv::test::shape;
+
+namespace {
+
+QByteArray shortcut(const char* address) {
+    return QByteArray("[InternetShortcut]\r\nURL=") + address + "\r\n";
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(Favorites, LinksFirstThenFoldersAndOnlyVisibleDotUrlFiles) {
+    mv::test::TestHome home;
+    home.writeFile(QStringLiteral("Favorites/a.url"), shortcut("https://a.test/"));
+    home.writeFile(QStringLiteral("Favorites/b.URL"), shortcut("https://b.test/"));
+    home.writeFile(QStringLiteral("Favorites/c.txt"), "x");
+    home.writeFile(QStringLiteral("Favorites/.d.url"), shortcut("https://d.test/"));
+    home.writeFile(QStringLiteral("Favorites/e/x.url"), "[internetshortcut]\nurl=https://x.test/\n");
+    home.writeFile(QStringLiteral("Favorites/e/nourl.url"), "[InternetShortcut]\nIconIndex=0\n");
+    home.writeFile(QStringLiteral("Favorites/.url"), shortcut("https://untitled.test/"));
+    QDir().mkpath(home.path(QStringLiteral("Favorites/.hidden-folder")));
+
+    EXPECT_EQ(exchange::favoritesFolder(), home.path(QStringLiteral("Favorites")));
+    store::BookmarkTree tree;
+    store::BookmarkItem* top = exchange::importIeFavorites(tree, tree.root());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(shape(tree), "IE Favorites(,a,.hidden-folder,e(nourl,x))");
+    const store::BookmarkItem* a = top->child(1);
+    EXPECT_EQ(store::slotText(a->record()->address), QStringLiteral("https://a.test/"));
+    EXPECT_EQ(a->record()->fingerprint, store::computeFingerprint(u"https://a.test/"));
+    const store::BookmarkItem* noUrl = top->child(3)->child(0);
+    EXPECT_EQ(noUrl->record()->fingerprint, store::kNoFingerprint);
+    EXPECT_EQ(noUrl->record()->isLink, 1);
+    EXPECT_EQ(store::slotText(top->child(3)->child(1)->record()->address), QStringLiteral("https://x.test/"));
+    EXPECT_EQ(top->record()->isLink, 0);
+}
+
+TEST(Favorites, MissingOrEmptyFavoritesFolder) {
+    mv::test::TestHome home;
+    store::BookmarkTree tree;
+    EXPECT_TRUE(exchange::favoritesFolder().isEmpty());
+    EXPECT_EQ(exchange::importIeFavorites(tree, tree.root()), nullptr);
+    EXPECT_EQ(tree.itemCount(), 0);
+
+    QDir().mkpath(home.path(QStringLiteral("Favorites")));
+    ASSERT_NE(exchange::importIeFavorites(tree, tree.root()), nullptr);
+    EXPECT_EQ(shape(tree), "IE Favorites");
+    QString shown;
+    exchange::showImportSummary(tree, 0, 3, QStringLiteral("IE"), [&shown](const QString& text) { shown = text; });
+    EXPECT_EQ(shown, QStringLiteral("  %1   1\n\n  %2   IE\n\n  %3   3\n\n\n")
+                         .arg(shell::localText(shell::Text::MessageImported),
+                              shell::localText(shell::Text::MessageImportedFrom),
+                              shell::localText(shell::Text::MessageImportSeconds)));
+}
+
+TEST(Favorites, ShortcutWrittenAsTwoLinesAndAlwaysInsideItsFolder) {
+    mv::test::TestHome home;
+    const QString desktop = home.path(QStringLiteral("Desktop"));
+    QDir().mkpath(desktop);
+    struct Case {
+        QString title;
+        QString fileName;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("UnTitled.url")},
+        {QStringLiteral("News / Today"), QStringLiteral("News _ Today.url")},
+        {QStringLiteral(".."), QStringLiteral("__.url")},
+        {QStringLiteral("../../escape"), QStringLiteral(".._.._escape.url")},
+    };
+    for (const Case& c : cases) {
+        store::BookmarkRecord record = store::blankRecord();
+        store::setSlotText(record.title, c.title);
+        store::setSlotText(record.address, u"x");
+        ASSERT_TRUE(exchange::writeUrlShortcut(record, desktop)) << c.title.toStdString();
+        EXPECT_EQ(readFile(desktop + QLatin1Char('/') + c.fileName), QByteArray("[InternetShortcut]\r\nURL=x"));
+    }
+    EXPECT_EQ(QDir(desktop).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.url")}, QDir::Files).size(), 0);
+
+    store::BookmarkRecord noAddress = store::blankRecord();
+    EXPECT_FALSE(exchange::writeUrlShortcut(noAddress, desktop));
+}
+
+TEST(Favorites, DroppedShortcutNeedsUrlOnTheSecondLine) {
+    mv::test::TestHome home;
+    store::BookmarkTree tree;
+    const QString capitals =
+        home.writeFile(QStringLiteral("News.url"), "[InternetShortcut]\r\nURL=https://n.test/\r\n");
+    const QString third =
+        home.writeFile(QStringLiteral("Late.url"), "[InternetShortcut]\r\nIconIndex=1\r\nURL=https://l.test/\r\n");
+
+    exchange::DroppedShortcut dropped = exchange::readUrlShortcut(tree, capitals);
+    ASSERT_TRUE(dropped.added);
+    EXPECT_EQ(dropped.item->title(), QStringLiteral("News"));
+    EXPECT_EQ(tree.currentItem(), dropped.item);
+    EXPECT_TRUE(dropped.item->isMarked());
+
+    EXPECT_EQ(exchange::readUrlShortcut(tree, third).item, nullptr);
+    EXPECT_EQ(tree.itemCount(), 1);
+
+    mv::test::buildTree(tree, {"Other"});
+    tree.selectOnly(tree.root()->child(1));
+    dropped = exchange::readUrlShortcut(tree, capitals);
+    EXPECT_FALSE(dropped.added);
+    EXPECT_EQ(dropped.item, tree.root()->child(0)) << "the bookmark that has the address is selected";
+    EXPECT_EQ(tree.currentItem(), tree.root()->child(0));
+    EXPECT_FALSE(tree.root()->child(1)->isMarked());
+}
+
+} // namespace

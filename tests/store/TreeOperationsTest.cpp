@@ -1,0 +1,74 @@
+#include "store/TreeOperations.h"
+#include "store/BookmarkTree.h"
+#include "store/Fingerprint.h"
+#include "store/TreeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace mv::store;
+using mv::test::shape;
+
+namespace {
+
+BookmarkItem* add(BookmarkTree& tree, const QString& title, const QString& address, BookmarkItem* parent = nullptr) {
+    return tree.createItem({title, computeFingerprint(address), address, address.isEmpty() ? 0 : -1},
+                           parent ? parent : tree.root());
+}
+
+std::vector<QString> titles(const std::vector<BookmarkRecord*>& records) {
+    std::vector<QString> out;
+    for (const BookmarkRecord* record : records) {
+        out.push_back(slotText(record->title));
+    }
+    return out;
+}
+
+TEST(FindDuplicates, LaterRecordsOfAnAddressInFirstAppearanceOrder) {
+    BookmarkTree tree;
+    add(tree, QStringLiteral("A1"), QStringLiteral("https://a.test/"));
+    add(tree, QStringLiteral("B1"), QStringLiteral("https://b.test/"));
+    add(tree, QStringLiteral("B2"), QStringLiteral("https://b.test/"));
+    add(tree, QStringLiteral("A2"), QStringLiteral("https://a.test/"));
+    add(tree, QStringLiteral("A3"), QStringLiteral("https://a.test/"));
+    add(tree, QStringLiteral("a-case"), QStringLiteral("https://A.test/"));
+    add(tree, QStringLiteral("E1"), QString());
+    add(tree, QStringLiteral("E2"), QString());
+    EXPECT_EQ(titles(findDuplicates(tree)),
+              (std::vector<QString>{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("B2")}));
+}
+
+TEST(ClearEmptyBookmarks, RemovesEmptyItemsAndTheFoldersTheyEmpty) {
+    BookmarkTree tree;
+    BookmarkItem* onlyEmpty = add(tree, QStringLiteral("OnlyEmpty"), QString());
+    add(tree, QStringLiteral("e1"), QString(), onlyEmpty);
+    BookmarkItem* mixed = add(tree, QStringLiteral("Mixed"), QString());
+    add(tree, QStringLiteral("e2"), QString(), mixed);
+    add(tree, QStringLiteral("real"), QStringLiteral("https://r.test/"), mixed);
+    BookmarkItem* outer = add(tree, QStringLiteral("Outer"), QString());
+    BookmarkItem* inner = add(tree, QStringLiteral("Inner"), QString(), outer);
+    add(tree, QStringLiteral("e3"), QString(), inner);
+    BookmarkItem* site = add(tree, QStringLiteral("Site with address"), QStringLiteral("https://s.test/"));
+    add(tree, QStringLiteral("e4"), QString(), site);
+    add(tree, QStringLiteral("Keep"), QStringLiteral("https://k.test/"));
+
+    EXPECT_EQ(clearEmptyBookmarks(tree), 7);
+    EXPECT_EQ(shape(tree), "Mixed(real),Site with address,Keep");
+    EXPECT_EQ(tree.itemCount(), 4);
+}
+
+TEST(FindNext, PreOrderFromTheFocusedItemWrappingToTheTop) {
+    BookmarkTree tree;
+    BookmarkItem* news = add(tree, QStringLiteral("News"), QString());
+    BookmarkItem* daily = add(tree, QStringLiteral("Daily NEWS"), QStringLiteral("https://daily.test/"), news);
+    BookmarkItem* other = add(tree, QStringLiteral("Other"), QStringLiteral("https://news.test/"));
+    add(tree, QStringLiteral("Unrelated"), QStringLiteral("https://x.test/"));
+
+    EXPECT_EQ(findNext(tree, QStringLiteral("news"), nullptr), news);
+    EXPECT_EQ(findNext(tree, QStringLiteral("news"), news), daily);
+    EXPECT_EQ(findNext(tree, QStringLiteral("news"), daily), other) << "the address matches too";
+    EXPECT_EQ(findNext(tree, QStringLiteral("news"), other), news) << "wraps to the top";
+    EXPECT_EQ(findNext(tree, QStringLiteral("nothing"), nullptr), nullptr);
+    EXPECT_EQ(findNext(tree, QString(), nullptr), nullptr);
+}
+
+} // namespace
