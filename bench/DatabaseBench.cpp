@@ -130,4 +130,3 @@ BENCHMARK(BM_ReferenceSave)->Apply(sizes);
 BENCHMARK(BM_Load)->Apply(sizes);
 BENCHMARK(BM_ReferenceLoad)->Apply(sizes);
 
-BENCHMARK_MAIN();
