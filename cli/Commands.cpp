@@ -1,14 +1,12 @@
 #include "cli/Commands.h"
 
 #include "cli/CliSupport.h"
-#include "exchange/BookmarkHtml.h"
-#include "exchange/Favorites.h"
+#include "exchange/ImportCommands.h"
 #include "shell/LocalisedText.h"
 #include "store/Fingerprint.h"
 #include "store/TreeOperations.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -242,11 +240,8 @@ int CommandRunner::importHtml() {
         return 1;
     }
     const QString source = call_.positional.at(1);
-    QElapsedTimer clock;
-    clock.start();
-    const int before = db_.tree.itemCount();
-    store::BookmarkItem* folder = exchange::addImportFolder(db_.tree);
-    switch (exchange::importBookmarkHtml(source, db_.tree, folder)) {
+    QString summary;
+    switch (exchange::runHtmlImport(db_.tree, source, [&summary](const QString& text) { summary = text; })) {
     case exchange::HtmlImportResult::CannotOpen:
         printError(QStringLiteral("cannot read %1").arg(source));
         return 1;
@@ -259,7 +254,7 @@ int CommandRunner::importHtml() {
     if (save() != 0) {
         return 1;
     }
-    exchange::showImportSummary(db_.tree, before, clock.elapsed() / 1000, QFileInfo(source).fileName(), printOut);
+    printOut(summary);
     return 0;
 }
 
@@ -268,18 +263,16 @@ int CommandRunner::importFavorites() {
         return 1;
     }
     const QString folder = call_.positional.at(1);
-    QElapsedTimer clock;
-    clock.start();
-    const int before = db_.tree.itemCount();
-    if (exchange::importIeFavorites(db_.tree, db_.tree.root(), folder) == nullptr) {
+    QString summary;
+    if (exchange::runFavoritesImport(db_.tree, false, folder, [&summary](const QString& text) { summary = text; }) ==
+        nullptr) {
         printError(QStringLiteral("%1 is not a folder").arg(folder));
         return 1;
     }
     if (save() != 0) {
         return 1;
     }
-    exchange::showImportSummary(db_.tree, before, clock.elapsed() / 1000, shell::localText(shell::Text::MenuIeSource),
-                                printOut);
+    printOut(summary);
     return 0;
 }
 

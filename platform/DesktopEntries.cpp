@@ -14,13 +14,10 @@ namespace {
 
 constexpr qint64 kMaxEntryBytes = 256 * 1024;
 
-struct EntryFields {
-    QString exec;
-    QString icon;
-};
+} // namespace
 
-EntryFields readEntry(const QString& path) {
-    EntryFields fields;
+DesktopEntryFields readDesktopEntry(const QString& path) {
+    DesktopEntryFields fields;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes) {
         return fields;
@@ -39,6 +36,8 @@ EntryFields readEntry(const QString& path) {
     }
     return fields;
 }
+
+namespace {
 
 // Launchers name programs by bare name or through symbolic links; compare the files themselves.
 QString resolvedProgram(const QString& program) {
@@ -70,7 +69,7 @@ std::optional<QString> desktopEntryIcon(const QString& executable) {
     for (const QString& folder : applicationFolders()) {
         QDirIterator entries(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         while (entries.hasNext()) {
-            const EntryFields fields = readEntry(entries.next());
+            const DesktopEntryFields fields = readDesktopEntry(entries.next());
             if (fields.exec.isEmpty() || fields.icon.isEmpty()) {
                 continue;
             }

@@ -7,6 +7,14 @@
 
 namespace mv::platform {
 
+struct DesktopEntryFields {
+    QString exec;
+    QString icon;
+};
+
+// The Exec and Icon values of a desktop entry's [Desktop Entry] group; empty when unreadable.
+DesktopEntryFields readDesktopEntry(const QString& path);
+
 // The folders that hold application desktop entries: $XDG_DATA_HOME/applications, then each
 // $XDG_DATA_DIRS folder's applications (default /usr/local/share and /usr/share).
 QStringList applicationFolders();

@@ -1,12 +1,13 @@
 #include "platform/DesktopIntegration.h"
 
+#include "platform/DesktopEntries.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTextStream>
 
 namespace mv::platform {
 namespace {
@@ -28,24 +29,6 @@ bool writeText(const QString& path, const QString& text) {
     }
     file.write(text.toUtf8());
     return file.commit();
-}
-
-QString readExecValue(const QString& entryPath) {
-    QFile file(entryPath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024) {
-        return {};
-    }
-    QTextStream in(&file);
-    bool inEntry = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-        } else if (inEntry && line.startsWith(QLatin1String("Exec="))) {
-            return line.mid(5);
-        }
-    }
-    return {};
 }
 
 // Refreshes the user's MIME database when the tool is installed; without it the desktop picks
@@ -111,7 +94,7 @@ QString DesktopIntegration::applicationEntryPath() {
 }
 
 bool DesktopIntegration::startsWithSession() const {
-    const QString program = execProgram(readExecValue(autostartEntryPath()));
+    const QString program = execProgram(readDesktopEntry(autostartEntryPath()).exec);
     return !program.isEmpty() && program.compare(executable_, Qt::CaseInsensitive) == 0;
 }
 

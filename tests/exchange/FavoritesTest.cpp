@@ -124,3 +124,40 @@ TEST(Favorites, DroppedShortcutNeedsUrlOnTheSecondLine) {
 }
 
 } // namespace
+
+#include "exchange/ImportCommands.h"
+
+namespace {
+
+TEST(ImportCommands, FavoritesGoUnderTheSelectedItemWhenTheOptionSaysSo) {
+    mv::test::TestHome home;
+    home.writeFile(QStringLiteral("Favorites/sub/a.url"), shortcut("https://a.test/"));
+    store::BookmarkTree tree;
+    mv::test::buildTree(tree, {"Link"});
+    tree.selectOnly(tree.root()->child(0));
+    QString summary;
+    store::BookmarkItem* folder = exchange::runFavoritesImport(tree, true, home.path(QStringLiteral("Favorites")),
+                                                               [&summary](const QString& text) { summary = text; });
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(shape(tree), "Link(IE Favorites(sub(a)))");
+    EXPECT_TRUE(folder->isExpanded());
+    EXPECT_TRUE(folder->child(0)->isExpanded());
+    EXPECT_TRUE(summary.contains(QStringLiteral("   3\n"))) << "directories count too";
+
+    exchange::runFavoritesImport(tree, false, home.path(QStringLiteral("Favorites")), {});
+    EXPECT_EQ(tree.root()->childCount(), 2) << "top level when the option says so";
+}
+
+TEST(ImportCommands, HtmlImportKeepsItsFolderEvenForAFileThatIsNotABookmarkFile) {
+    mv::test::TestHome home;
+    const QString path = home.writeFile(QStringLiteral("notes.html"), "<html>not bookmarks</html>\n");
+    store::BookmarkTree tree;
+    QString summary;
+    EXPECT_EQ(exchange::runHtmlImport(tree, path, [&summary](const QString& text) { summary = text; }),
+              exchange::HtmlImportResult::NotBookmarkFile);
+    EXPECT_EQ(shape(tree), "Imported bookmarks");
+    EXPECT_TRUE(summary.contains(QStringLiteral("   1\n")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("notes.html")));
+}
+
+} // namespace
