@@ -1,0 +1,30 @@
+#include "exchange/CheckReceiver.h"
+
+#include "shell/AppMessage.h"
+
+namespace mv::exchange {
+
+bool CheckReceiver::event(QEvent* event) {
+    if (event->type() != shell::AppMessageEvent::eventType()) {
+        return QObject::event(event);
+    }
+    const auto* message = static_cast<shell::AppMessageEvent*>(event);
+    switch (message->message()) {
+    case shell::WM_CHECK_ROW:
+        consumer_.checkRow(message->payload().value<CheckRow>());
+        return true;
+    case shell::WM_CHECK_LINE:
+        consumer_.checkLine(static_cast<int>(message->wParam()), message->payload().toString());
+        return true;
+    case shell::WM_CHECK_DONE:
+        if (playCheckEnd_) {
+            playCheckEnd_();
+        }
+        consumer_.checkDone(message->payload().value<CheckTotals>());
+        return true;
+    default:
+        return QObject::event(event);
+    }
+}
+
+} // namespace mv::exchange

@@ -1,0 +1,22 @@
+#include "options/NetworkSettings.h"
+
+#include "options/AppSettings.h"
+
+namespace mv::options {
+
+NetworkSettings NetworkSettings::load(const AppSettings& settings) {
+    const QString section = QStringLiteral("Settings");
+    NetworkSettings network;
+    network.checkHost = settings.readString(section, QStringLiteral("check_host"), network.checkHost);
+    network.checkPort = settings.readInt(section, QStringLiteral("check_port"), network.checkPort);
+    network.checkTimeoutSeconds =
+        settings.readInt(section, QStringLiteral("check_timeout"), static_cast<int>(network.checkTimeoutSeconds));
+    network.updateSite = settings.readString(section, QStringLiteral("update_site"), network.updateSite);
+    network.updatePath = settings.readString(section, QStringLiteral("update_path"), network.updatePath);
+    if (!network.updateSite.endsWith(QLatin1Char('/'))) {
+        network.updateSite += QLatin1Char('/');
+    }
+    return network;
+}
+
+} // namespace mv::options

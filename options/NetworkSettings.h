@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace mv::options {
+
+class AppSettings;
+
+// Where the program reaches out to, as settings so that another site (or a test's loopback
+// server) can stand in for the defaults.
+struct NetworkSettings {
+    QString checkHost = QStringLiteral("www.wikipedia.org"); // the connectivity test's web host
+    int checkPort = 80;
+    long checkTimeoutSeconds = 5;
+    QString updateSite = QStringLiteral("https://www.markvault.org/");
+    QString updatePath = QStringLiteral("download/fup");
+
+    static NetworkSettings load(const AppSettings& settings);
+};
+
+} // namespace mv::options

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace mv::platform {
+
+// How long a request may take; the HTTP client's usual defaults, kept in one place.
+struct HttpTimeouts {
+    long connectSeconds = 60;
+    long stalledSeconds = 30; // a transfer that moves no data this long fails
+};
+
+struct StatusResult {
+    enum class Kind { Status, NotOpened, NoStatus };
+    Kind kind = Kind::NotOpened;
+    int status = 0; // the final answer's status, after redirects
+};
+
+// One connection-reusing HTTP client (one per thread): keep-alive across requests, redirects
+// followed (at most 10), no cache, the proxy from the environment.
+class HttpSession {
+public:
+    explicit HttpSession(const QString& userAgent, HttpTimeouts timeouts = {});
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    bool isOpen() const;
+
+    // GET that stops at the response headers: only the status is wanted, bodies are never read.
+    StatusResult status(const QString& url);
+
+    // Downloads a small file (at most `maxBytes`). The error text on failure.
+    std::optional<QString> download(const QString& url, QByteArray& content, qint64 maxBytes);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+};
+
+// Whether a TCP connection to host:port can be made within `timeoutSeconds`.
+bool canConnect(const QString& host, int port, long timeoutSeconds);
+
+} // namespace mv::platform

@@ -1,0 +1,16 @@
+#include "shell/AppMessage.h"
+
+#include <QCoreApplication>
+
+namespace mv::shell {
+
+QEvent::Type AppMessageEvent::eventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void postAppMessage(QObject* receiver, int message, std::uintptr_t wParam, std::intptr_t lParam, QVariant payload) {
+    QCoreApplication::postEvent(receiver, new AppMessageEvent(message, wParam, lParam, std::move(payload)));
+}
+
+} // namespace mv::shell
