@@ -24,6 +24,7 @@ private:
 struct CommonOptions {
     bool json = false;
     bool passwordStdin = false;
+    bool skipConnectivityTest = false;
 };
 
 // An open database: its tree and header, loaded from a file or new.

@@ -1,12 +1,17 @@
 #include "cli/Commands.h"
 
 #include "cli/CliSupport.h"
+#include "exchange/CheckReceiver.h"
 #include "exchange/ImportCommands.h"
+#include "exchange/LinkChecker.h"
+#include "options/AppSettings.h"
+#include "options/NetworkSettings.h"
 #include "shell/LocalisedText.h"
 #include "store/Fingerprint.h"
 #include "store/TreeOperations.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +36,8 @@ const char kUsage[] = "usage: markvault-cli COMMAND DB [options]\n"
                       "  clear-empty DB                   remove bookmarks without address and emptied folders\n"
                       "  passwd DB                        set, change or remove the password\n"
                       "  find DB TEXT                     every bookmark whose title or address contains TEXT\n"
+                      "  check DB [--json] [--skip-connectivity-test]\n"
+                      "                                   request every link; exit 1 when some are broken\n"
                       "\n"
                       "options:\n"
                       "  --password-stdin   read passwords as lines of standard input instead of the terminal\n"
@@ -55,6 +62,8 @@ std::optional<Invocation> parse(const QStringList& arguments) {
             call.values[argument] = arguments.at(++i);
         } else if (argument == QLatin1String("--json")) {
             call.options.json = true;
+        } else if (argument == QLatin1String("--skip-connectivity-test")) {
+            call.options.skipConnectivityTest = true;
         } else if (argument == QLatin1String("--password-stdin")) {
             call.options.passwordStdin = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
@@ -130,6 +139,7 @@ private:
     int clearEmpty();
     int passwd();
     int find();
+    int check();
 
     Invocation call_;
     PasswordSource passwords_;
@@ -153,6 +163,7 @@ int CommandRunner::run() {
         {QStringLiteral("clear-empty"), {1, [this] { return clearEmpty(); }}},
         {QStringLiteral("passwd"), {1, [this] { return passwd(); }}},
         {QStringLiteral("find"), {2, [this] { return find(); }}},
+        {QStringLiteral("check"), {1, [this] { return check(); }}},
     };
     const auto command = commands.find(call_.command);
     if (command == commands.end() || !needArguments(command->second.arguments)) {
@@ -347,6 +358,76 @@ int CommandRunner::find() {
     }
     printOut(out);
     return 0;
+}
+
+// Collects a link check's results and ends the local event loop with the summary.
+class CheckCollector : public exchange::CheckConsumer {
+public:
+    explicit CheckCollector(QEventLoop& loop) : loop_(loop) {}
+    void checkRow(const exchange::CheckRow& row) override { rows.push_back(row); }
+    void checkLine(int, const QString&) override {}
+    void checkDone(const exchange::CheckTotals& done) override {
+        totals = done;
+        loop_.quit();
+    }
+
+    std::vector<exchange::CheckRow> rows;
+    exchange::CheckTotals totals;
+
+private:
+    QEventLoop& loop_;
+};
+
+int CommandRunner::check() {
+    if (!open()) {
+        return 2;
+    }
+    const options::NetworkSettings network = options::NetworkSettings::load(options::AppSettings());
+    if (!call_.options.skipConnectivityTest &&
+        !exchange::testInternetConnection(network.checkHost, network.checkPort, network.checkTimeoutSeconds)) {
+        printError(shell::localText(shell::Text::MessageNoInternet));
+        return 2;
+    }
+    QEventLoop loop;
+    CheckCollector collector(loop);
+    exchange::CheckReceiver receiver(collector);
+    exchange::LinkCheckRun run(db_.tree, &receiver);
+    if (run.start()) {
+        loop.exec();
+    }
+    run.wait();
+    const exchange::CheckTotals& totals = collector.totals;
+    if (call_.options.json) {
+        QJsonArray broken;
+        for (const exchange::CheckRow& row : collector.rows) {
+            broken.append(QJsonObject{{QStringLiteral("status"), row.value},
+                                      {QStringLiteral("statusText"), exchange::brokenStatusText(row.value)},
+                                      {QStringLiteral("title"), store::slotText(row.record->title)},
+                                      {QStringLiteral("address"), store::slotText(row.record->address)}});
+        }
+        const QJsonObject summary{{QStringLiteral("records"), totals.records},
+                                  {QStringLiteral("empty"), totals.empty},
+                                  {QStringLiteral("checked"), totals.checked},
+                                  {QStringLiteral("broken"), totals.broken},
+                                  {QStringLiteral("seconds"), totals.seconds}};
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("broken"), broken}, {QStringLiteral("summary"), summary}}));
+    } else {
+        QString out;
+        for (const exchange::CheckRow& row : collector.rows) {
+            out += exchange::brokenStatusText(row.value) + QStringLiteral("  ") + describe(*row.record) +
+                   QLatin1Char('\n');
+        }
+        const std::pair<shell::Text, qint64> lines[] = {{shell::Text::PanelSummaryRecords, totals.records},
+                                                        {shell::Text::PanelSummaryEmpty, totals.empty},
+                                                        {shell::Text::PanelSummaryChecked, totals.checked},
+                                                        {shell::Text::PanelSummaryBroken, totals.broken},
+                                                        {shell::Text::PanelSummaryElapsed, totals.seconds}};
+        for (const auto& [label, value] : lines) {
+            out += QStringLiteral("%1 : %2\n").arg(shell::localText(label)).arg(value);
+        }
+        printOut(out);
+    }
+    return collector.rows.empty() ? 0 : 1;
 }
 
 } // namespace

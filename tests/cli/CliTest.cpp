@@ -107,3 +107,68 @@ TEST_F(CliTest, UsageErrors) {
 }
 
 } // namespace
+
+#include "options/AppSettings.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QTcpServer>
+
+namespace {
+
+class CliCheckTest : public CliTest {
+protected:
+    void addLink(const QString& title, const QString& url) {
+        ASSERT_EQ(
+            cli({QStringLiteral("add"), db, QStringLiteral("--title"), title, QStringLiteral("--url"), url}).exitCode,
+            0);
+    }
+    void pointConnectivityTestAt(quint16 port) {
+        mv::options::AppSettings profile;
+        profile.writeString(QStringLiteral("Settings"), QStringLiteral("check_host"), QStringLiteral("127.0.0.1"));
+        profile.writeInt(QStringLiteral("Settings"), QStringLiteral("check_port"), port);
+        ASSERT_TRUE(profile.sync());
+    }
+
+    mv::test::LoopbackHttpServer server;
+};
+
+TEST_F(CliCheckTest, ListsBrokenLinksAndExitsOneWhenThereAreAny) {
+    server.answer(QStringLiteral("/gone"), {404});
+    server.answer(QStringLiteral("/ok"), {200});
+    addLink(QStringLiteral("Fine"), server.url(QStringLiteral("/ok")));
+    addLink(QStringLiteral("Gone"), server.url(QStringLiteral("/gone")));
+    addLink(QStringLiteral("Mail"), QStringLiteral("mailto:a@b.test"));
+    const QByteArray before = read(db);
+
+    const Result text = cli({QStringLiteral("check"), db, QStringLiteral("--skip-connectivity-test")});
+    EXPECT_EQ(text.exitCode, 1) << text.err.toStdString();
+    EXPECT_TRUE(text.out.startsWith(QStringLiteral("404 File not find  Gone  <") + server.url(QStringLiteral("/gone"))))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Verify bookmarks online : 3")));
+    EXPECT_EQ(read(db), before) << "checking never changes the database";
+
+    pointConnectivityTestAt(server.port());
+    const Result json = cli({QStringLiteral("check"), db, QStringLiteral("--json")});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"statusText\": \"404 File not find\"")));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"checked\": 3")));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"broken\": 1")));
+}
+
+TEST_F(CliCheckTest, NothingBrokenExitsZeroAndNoNetworkExitsTwo) {
+    server.answerOthers({200});
+    addLink(QStringLiteral("Fine"), server.url(QStringLiteral("/ok")));
+    EXPECT_EQ(cli({QStringLiteral("check"), db, QStringLiteral("--skip-connectivity-test")}).exitCode, 0);
+
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 refused = probe.serverPort();
+    probe.close();
+    pointConnectivityTestAt(refused);
+    const Result offline = cli({QStringLiteral("check"), db});
+    EXPECT_EQ(offline.exitCode, 2);
+    EXPECT_TRUE(offline.err.contains(QStringLiteral("Please contact to internet before checking !")));
+    EXPECT_EQ(server.requests(), 1) << "no link is requested without a connection";
+}
+
+} // namespace

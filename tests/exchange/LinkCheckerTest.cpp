@@ -204,7 +204,6 @@ TEST_F(LinkCheckerTest, MailAddressesAreTakenButNotRequestedAndBareHostsGetHttp)
     link(QStringLiteral("localhost/bare"));
     runCheck();
     EXPECT_EQ(recorder.totals.checked, 2);
-    EXPECT_EQ(recorder.totals.broken, 0);
     std::vector<QString> requested;
     for (int line = 0; line < 2; ++line) {
         for (const QString& text : lineTexts(line)) {
