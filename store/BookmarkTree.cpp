@@ -40,26 +40,26 @@ void BookmarkTree::renumberFrom(BookmarkItem* parent, int row) {
     }
 }
 
-BookmarkItem* BookmarkTree::createItem(const NewItem& spec, BookmarkItem* parent, int row) {
+BookmarkItem* BookmarkTree::createItem(const NewItem& wanted, BookmarkItem* parent, int row) {
     if (!ownsItem(parent) || row < -1 || row > parent->childCount()) {
         return nullptr;
     }
     auto record = std::make_unique<BookmarkRecord>(blankRecord());
-    const exchange::BrowserChoice browser = exchange::browserRegistry().browserFromPath(spec.browserPath);
+    const exchange::BrowserChoice browser = exchange::browserRegistry().browserFromPath(wanted.browserPath);
     record->browser = browser.id;
     record->browserVariant = browser.subId;
     int image = browser.icon;
-    if (spec.imageOverride >= 0) {
-        image = spec.imageOverride;
+    if (wanted.imageOverride >= 0) {
+        image = wanted.imageOverride;
         record->browser = kDefaultBrowser;
         record->browserVariant = 0;
     }
-    setSlotText(record->title, spec.title);
-    setSlotText(record->address, spec.address);
-    record->isLink = spec.imageOverride == 0 ? 0 : 1;
+    setSlotText(record->title, wanted.title);
+    setSlotText(record->address, wanted.address);
+    record->isLink = wanted.imageOverride == 0 ? 0 : 1;
     record->visitCount = 1;
     record->created = record->lastVisited = toSystemTime(now());
-    record->fingerprint = spec.fingerprint;
+    record->fingerprint = wanted.fingerprint;
     return attach(std::move(record), image, parent, row < 0 ? parent->childCount() : row);
 }
 
