@@ -235,6 +235,11 @@ constexpr TextEntry kTexts[] = {
     {CheckStatus404, P, 0, u"404 File not find", u"404 文件不存在"},
     {ColumnBrowserDirectory, P, 0, u"Directory", u"目录"},
     {ColumnBrowserDefault, P, 0, u"Default", u"系统默认"},
+    {StatusValid, P, 0, u"Valid", u"有效"},
+    {StatusInvalid, P, 0, u"Invalid", u"无效"},
+    // Offered on Chinese systems only, so both wordings are the Chinese one.
+    {HomePageOfferTitle, P, 0, u"Markvault - 推荐", u"Markvault - 推荐"},
+    {HomePageOfferText, P, 0, u"把 精品网站导航及点评 设定为IE首页?", u"把 精品网站导航及点评 设定为IE首页?"},
 };
 // clang-format on
 
@@ -244,7 +249,7 @@ constexpr bool tableFollowsEnum() {
             return false;
         }
     }
-    return static_cast<std::size_t>(ColumnBrowserDefault) + 1 == std::size(kTexts);
+    return static_cast<std::size_t>(HomePageOfferText) + 1 == std::size(kTexts);
 }
 static_assert(tableFollowsEnum(), "the table lists every text once, in the order of the enum");
 
