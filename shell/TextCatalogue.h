@@ -231,6 +231,10 @@ enum class Text {
     CheckStatus404,
     ColumnBrowserDirectory,
     ColumnBrowserDefault,
+    StatusValid,
+    StatusInvalid,
+    HomePageOfferTitle,
+    HomePageOfferText,
 };
 
 struct TextEntry {
