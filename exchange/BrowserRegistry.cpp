@@ -140,6 +140,16 @@ BrowserChoice BrowserRegistry::builtInChoice(int position) const {
     return {position + 2, static_cast<std::uint8_t>(kFirstBuiltInId + position), 0};
 }
 
+std::optional<BrowserChoice> BrowserRegistry::knownCustom(const QString& executable) const {
+    for (qsizetype n = 0; n < state_.customPaths.size(); ++n) {
+        if (state_.customPaths.at(n).compare(executable, Qt::CaseInsensitive) == 0) {
+            return BrowserChoice{kFirstCustomIcon + static_cast<int>(n), kCustomBrowserId,
+                                 static_cast<std::uint8_t>(n)};
+        }
+    }
+    return std::nullopt;
+}
+
 BrowserChoice BrowserRegistry::browserFromPath(const QString& executable) {
     if (executable.isEmpty()) {
         return {};
@@ -152,20 +162,22 @@ BrowserChoice BrowserRegistry::browserFromPath(const QString& executable) {
     }
     {
         const QReadLocker lock(&lock_);
-        for (qsizetype n = 0; n < state_.customPaths.size(); ++n) {
-            if (state_.customPaths.at(n).compare(executable, Qt::CaseInsensitive) == 0) {
-                return {kFirstCustomIcon + static_cast<int>(n), kCustomBrowserId, static_cast<std::uint8_t>(n)};
-            }
-        }
-        if (state_.customPaths.size() >= kMaxCustomBrowsers) {
-            return {};
+        if (const auto known = knownCustom(executable)) {
+            return *known;
         }
     }
+    // The icon lookup reads desktop entries; it runs without holding the lock.
     const auto icon = iconLocator_(executable);
     if (!icon) {
         return {};
     }
     const QWriteLocker lock(&lock_);
+    if (const auto known = knownCustom(executable)) {
+        return *known; // another thread met it meanwhile
+    }
+    if (state_.customPaths.size() >= kMaxCustomBrowsers) {
+        return {};
+    }
     state_.customPaths << executable;
     state_.customIcons << *icon;
     const auto n = static_cast<int>(state_.customPaths.size() - 1);

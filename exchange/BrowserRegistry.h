@@ -111,6 +111,8 @@ private:
 
     void findDefaultLocations(State& state) const;
     BrowserChoice builtInChoice(int position) const;
+    // Callers hold the lock.
+    std::optional<BrowserChoice> knownCustom(const QString& executable) const;
     std::vector<int> knownPositions() const;
 
     IconLocator iconLocator_;

@@ -63,8 +63,12 @@ LinkCheckRun::~LinkCheckRun() {
 }
 
 bool LinkCheckRun::start() {
+    if (busy_.load()) {
+        return false;
+    }
+    wait(); // collect the threads of an earlier run
     startTime_ = nowSeconds();
-    if (tree_.recordList().empty() || busy_.load()) {
+    if (tree_.recordList().empty()) {
         return false;
     }
     for (int share = 0; share < kCheckWorkers; ++share) {
@@ -178,8 +182,10 @@ void LinkCheckRun::summarise() {
                               QStringLiteral("%1 : %2").arg(shell::localText(lines[n].first)).arg(lines[n].second));
     }
     shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, 5, 0, QString());
-    shell::postAppMessage(receiver_, shell::WM_CHECK_DONE, 0, 0, QVariant::fromValue(totals));
+    // Not busy before the summary arrives, so whoever receives it may start again or close; the
+    // owner's destructor still joins this thread.
     busy_ = false;
+    shell::postAppMessage(receiver_, shell::WM_CHECK_DONE, 0, 0, QVariant::fromValue(totals));
 }
 
 } // namespace mv::exchange

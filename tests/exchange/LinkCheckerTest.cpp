@@ -253,6 +253,25 @@ TEST_F(LinkCheckerTest, StopLetsNoNewRequestStart) {
     EXPECT_EQ(recorder.totals.checked, recorder.totals.broken) << "every request that was answered was a 404";
 }
 
+TEST_F(LinkCheckerTest, ARunCanBeStartedAgainAfterItsSummary) {
+    server.answerOthers({404});
+    link(server.url(QStringLiteral("/a")));
+    exchange::LinkCheckRun run(tree, &receiver, kTimeouts);
+    for (int round = 1; round <= 2; ++round) {
+        recorder = Recorder();
+        ASSERT_TRUE(run.start());
+        EXPECT_FALSE(run.start()) << "not while busy";
+        const QDeadlineTimer deadline(30000);
+        while (!recorder.finished && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_TRUE(recorder.finished);
+        EXPECT_EQ(recorder.totals.broken, 1);
+    }
+    run.wait();
+    EXPECT_EQ(server.requests(), 2);
+}
+
 TEST_F(LinkCheckerTest, ConnectivityTest) {
     EXPECT_TRUE(exchange::testInternetConnection(QStringLiteral("127.0.0.1"), server.port(), 2));
     EXPECT_FALSE(exchange::testInternetConnection(QStringLiteral("127.0.0.1"), refusedPort(), 2));
