@@ -119,7 +119,7 @@ TEST(CipherSuite, TwentyByteBufferTouchesOnlyWholeBlocks) {
             EXPECT_EQ(buffer[i], original[i]) << "byte " << i;
         }
         // Every block that was processed changed (a block left alone would mean a lost block).
-        for (std::size_t block = 0; block < c.touched; block += 8) {
+        for (std::size_t block = 0; block + 8 <= c.touched; block += 8) {
             EXPECT_FALSE(std::equal(buffer.begin() + block, buffer.begin() + block + 8, original.begin() + block));
         }
         if (c.touched == 20) {
