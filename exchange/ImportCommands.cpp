@@ -22,10 +22,14 @@ HtmlImportResult runHtmlImport(store::BookmarkTree& tree, const QString& path, c
     QElapsedTimer clock;
     clock.start();
     const int before = tree.itemCount();
-    store::BookmarkItem* folder = addImportFolder(tree);
-    const HtmlImportResult result = importBookmarkHtml(path, tree, folder);
-    if (folder != nullptr) {
-        expandSubtree(tree, folder);
+    HtmlImportResult result = HtmlImportResult::CannotOpen;
+    {
+        const store::BookmarkTree::BulkChange bulk(tree);
+        store::BookmarkItem* folder = addImportFolder(tree);
+        result = importBookmarkHtml(path, tree, folder);
+        if (folder != nullptr) {
+            expandSubtree(tree, folder);
+        }
     }
     showImportSummary(tree, before, clock.elapsed() / 1000, QFileInfo(path).fileName(), show);
     return result;
@@ -37,9 +41,13 @@ store::BookmarkItem* runFavoritesImport(store::BookmarkTree& tree, bool underSel
     clock.start();
     const int before = tree.itemCount();
     store::BookmarkItem* parent = underSelected && tree.currentItem() != nullptr ? tree.currentItem() : tree.root();
-    store::BookmarkItem* folder = importIeFavorites(tree, parent, favorites);
-    if (folder != nullptr) {
-        expandSubtree(tree, folder);
+    store::BookmarkItem* folder = nullptr;
+    {
+        const store::BookmarkTree::BulkChange bulk(tree);
+        folder = importIeFavorites(tree, parent, favorites);
+        if (folder != nullptr) {
+            expandSubtree(tree, folder);
+        }
     }
     showImportSummary(tree, before, clock.elapsed() / 1000, QStringLiteral("IE"), show);
     return folder;

@@ -20,6 +20,20 @@ BookmarkTree::BookmarkTree() : clock_([] { return QDateTime::currentDateTime(); 
 
 BookmarkTree::~BookmarkTree() = default;
 
+BookmarkTree::BulkChange::BulkChange(BookmarkTree& tree) : tree_(tree) {
+    if (tree_.bulkDepth_++ == 0) {
+        Q_EMIT tree_.aboutToReset();
+        tree_.notifying_ = false;
+    }
+}
+
+BookmarkTree::BulkChange::~BulkChange() {
+    if (--tree_.bulkDepth_ == 0) {
+        tree_.notifying_ = true;
+        Q_EMIT tree_.resetDone();
+    }
+}
+
 std::uint32_t BookmarkTree::nextHandle() {
     if (++lastHandle_ == 0) {
         ++lastHandle_;
@@ -128,10 +142,14 @@ void BookmarkTree::deleteItem(BookmarkItem* item) {
     collectSubtree(item, subtree);
     forgetSubtree(subtree);
 
-    Q_EMIT itemsAboutToBeRemoved(parent, row, row);
+    if (notifying_) {
+        Q_EMIT itemsAboutToBeRemoved(parent, row, row);
+    }
     parent->children_.erase(parent->children_.begin() + row);
     renumberFrom(parent, row);
-    Q_EMIT itemsRemoved();
+    if (notifying_) {
+        Q_EMIT itemsRemoved();
+    }
 
     if (parentBecomesLink) {
         parent->record_->isLink = 1;
@@ -140,14 +158,13 @@ void BookmarkTree::deleteItem(BookmarkItem* item) {
 }
 
 void BookmarkTree::clearAll() {
-    Q_EMIT aboutToReset();
+    const BulkChange bulk(*this);
     hotList_.clear();
     recordList_.clear();
     itemsByHandle_.clear();
     current_ = nullptr;
     anchor_ = nullptr;
     root_.children_.clear();
-    Q_EMIT resetDone();
 }
 
 BookmarkRecord* BookmarkTree::findByFingerprint(std::uint32_t fingerprint) const {
@@ -172,7 +189,8 @@ BookmarkItem* BookmarkTree::itemForHandle(std::uint32_t handle) const {
 void BookmarkTree::visit(BookmarkRecord& record) {
     ++record.visitCount;
     record.lastVisited = toSystemTime(now());
-    if (BookmarkItem* item = itemForRecord(&record)) {
+    BookmarkItem* item = itemForRecord(&record);
+    if (item != nullptr && notifying_) {
         Q_EMIT itemChanged(item);
     }
 }
@@ -200,14 +218,18 @@ BookmarkItem* BookmarkTree::nextInPreOrder(const BookmarkItem* item) const {
 void BookmarkTree::setExpanded(BookmarkItem* item, bool expanded) {
     if (item->expanded_ != expanded) {
         item->expanded_ = expanded;
-        Q_EMIT itemChanged(item);
+        if (notifying_) {
+            Q_EMIT itemChanged(item);
+        }
     }
 }
 
 void BookmarkTree::setMarked(BookmarkItem* item, bool marked) {
     if (item->marked_ != marked) {
         item->marked_ = marked;
-        Q_EMIT itemChanged(item);
+        if (notifying_) {
+            Q_EMIT itemChanged(item);
+        }
     }
 }
 

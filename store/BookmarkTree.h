@@ -122,6 +122,19 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     QDateTime now() const { return clock_(); }
 
+    // Bulk work (load, import) announces one reset instead of every item: while a BulkChange
+    // lives, per-item signals are held back; nested ones reset once.
+    class BulkChange {
+    public:
+        explicit BulkChange(BookmarkTree& tree);
+        ~BulkChange();
+        BulkChange(const BulkChange&) = delete;
+        BulkChange& operator=(const BulkChange&) = delete;
+
+    private:
+        BookmarkTree& tree_;
+    };
+
     // Saving: sets the hot marks from the hot list and copies every record in pre-order with its
     // level, expanded and selected state.
     FlatTree flatten();
@@ -156,6 +169,7 @@ private:
     int hotCapacity_ = kDefaultHotCapacity;
     std::uint32_t lastHandle_ = 0;
     bool notifying_ = true;
+    int bulkDepth_ = 0;
     Clock clock_;
 };
 

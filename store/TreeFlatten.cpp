@@ -5,6 +5,7 @@
 #include "store/RecordImage.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace mv::store {
 namespace {
@@ -42,8 +43,7 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
         std::min<std::size_t>(storedHotCount, static_cast<std::size_t>(std::max(0, hotCapacity_)));
     std::vector<BookmarkRecord*> hotSlots(slotCount, nullptr);
 
-    Q_EMIT aboutToReset();
-    notifying_ = false;
+    std::optional<BulkChange> bulk(std::in_place, *this);
     BookmarkItem* previous = nullptr;
     std::int64_t previousLevel = 0;
     std::int64_t previousDepth = -1;
@@ -103,8 +103,7 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
             current_ = caret;
         }
     }
-    notifying_ = true;
-    Q_EMIT resetDone();
+    bulk.reset();
     if (complete) {
         for (BookmarkRecord* record : hotSlots) {
             if (record != nullptr) {

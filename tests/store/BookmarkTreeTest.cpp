@@ -212,6 +212,27 @@ TEST(BookmarkTree, StructuralChangesArriveAsPairsWithRows) {
     EXPECT_EQ(b->row(), 0);
 }
 
+TEST(BookmarkTree, BulkChangesAnnounceOneResetInsteadOfEveryItem) {
+    BookmarkTree tree;
+    std::vector<std::string> events;
+    QObject::connect(&tree, &BookmarkTree::aboutToReset, [&] { events.push_back("reset"); });
+    QObject::connect(&tree, &BookmarkTree::resetDone, [&] { events.push_back("done"); });
+    QObject::connect(&tree, &BookmarkTree::itemsAboutToBeInserted, [&] { events.push_back("insert"); });
+    QObject::connect(&tree, &BookmarkTree::itemChanged, [&] { events.push_back("changed"); });
+    {
+        const BookmarkTree::BulkChange outer(tree);
+        buildTree(tree, {"A", "  B"});
+        tree.clearAll();
+        const BookmarkTree::BulkChange inner(tree);
+        buildTree(tree, {"C"});
+        tree.setExpanded(tree.firstItem(), true);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"reset", "done"}));
+    EXPECT_EQ(shape(tree), "C");
+    buildTree(tree, {"D"});
+    EXPECT_EQ(events.back(), "insert") << "per-item signals again afterwards";
+}
+
 TEST(Flatten, WritesLevelsStateAndHotMarksInPreOrder) {
     BookmarkTree tree;
     buildTree(tree, {"A", "  B", "    C", "D"});
