@@ -129,4 +129,3 @@ BENCHMARK(BM_Save)->Apply(sizes);
 BENCHMARK(BM_ReferenceSave)->Apply(sizes);
 BENCHMARK(BM_Load)->Apply(sizes);
 BENCHMARK(BM_ReferenceLoad)->Apply(sizes);
-

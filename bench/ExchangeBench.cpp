@@ -60,3 +60,30 @@ void BM_FindDuplicates(benchmark::State& state) {
 BENCHMARK(BM_ExportHtml)->Arg(50000)->ArgName("links")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportHtml)->Arg(50000)->ArgName("links")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindDuplicates)->Arg(100000)->ArgName("records")->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Every fifth link loses its address: 10,000 empty bookmarks among 50,000 items.
+void BM_ClearEmptyBookmarks(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<store::BookmarkTree>();
+        bench::fillTree(*tree, static_cast<int>(state.range(0)));
+        int n = 0;
+        for (store::BookmarkRecord* record : tree->recordList()) {
+            if (record->fingerprint != store::kNoFingerprint && ++n % 5 == 0) {
+                record->fingerprint = store::kNoFingerprint;
+            }
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store::clearEmptyBookmarks(*tree));
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_ClearEmptyBookmarks)->Arg(50000)->ArgName("records")->Unit(benchmark::kMillisecond)->Iterations(3);

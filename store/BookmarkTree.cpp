@@ -4,6 +4,8 @@
 #include "store/RecordImage.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace mv::store {
@@ -131,29 +133,61 @@ void BookmarkTree::forgetSubtree(const std::vector<BookmarkItem*>& items) {
 }
 
 void BookmarkTree::deleteItem(BookmarkItem* item) {
-    if (item == nullptr || item->isRoot() || !ownsItem(item)) {
-        return;
-    }
-    BookmarkItem* parent = item->parent_;
-    const int row = item->row_;
-    const bool parentBecomesLink = !parent->isRoot() && parent->childCount() == 1;
+    deleteItems({item});
+}
 
-    std::vector<BookmarkItem*> subtree;
-    collectSubtree(item, subtree);
-    forgetSubtree(subtree);
-
-    if (notifying_) {
-        Q_EMIT itemsAboutToBeRemoved(parent, row, row);
+void BookmarkTree::removeRows(BookmarkItem* parent, std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    const bool parentBecomesLink = !parent->isRoot() && rows.size() == parent->children_.size();
+    for (const int row : rows) {
+        if (notifying_) {
+            Q_EMIT itemsAboutToBeRemoved(parent, row, row);
+            parent->children_.erase(parent->children_.begin() + row);
+            Q_EMIT itemsRemoved();
+        } else {
+            parent->children_[static_cast<std::size_t>(row)].reset();
+        }
     }
-    parent->children_.erase(parent->children_.begin() + row);
-    renumberFrom(parent, row);
-    if (notifying_) {
-        Q_EMIT itemsRemoved();
-    }
-
+    // Unannounced removals leave holes that go in one pass, whatever their number.
+    std::erase_if(parent->children_, [](const std::unique_ptr<BookmarkItem>& child) { return !child; });
+    renumberFrom(parent, rows.empty() ? 0 : rows.back());
     if (parentBecomesLink) {
         parent->record_->isLink = 1;
         refreshImage(parent);
+    }
+}
+
+void BookmarkTree::deleteItems(const std::vector<BookmarkItem*>& items) {
+    const std::unordered_set<const BookmarkItem*> listed(items.begin(), items.end());
+    const auto belowListed = [&listed](const BookmarkItem* item) {
+        for (const BookmarkItem* up = item->parent_; up != nullptr; up = up->parent_) {
+            if (listed.count(up) != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::unordered_set<const BookmarkItem*> handled;
+    std::vector<BookmarkItem*> subtrees;
+    std::vector<std::pair<BookmarkItem*, std::vector<int>>> rowsByParent;
+    std::unordered_map<BookmarkItem*, std::size_t> parentSlot;
+    for (BookmarkItem* item : items) {
+        if (item == nullptr || item->isRoot() || !handled.insert(item).second || !ownsItem(item) || belowListed(item)) {
+            continue;
+        }
+        collectSubtree(item, subtrees);
+        const auto [slot, inserted] = parentSlot.try_emplace(item->parent_, rowsByParent.size());
+        if (inserted) {
+            rowsByParent.push_back({item->parent_, {}});
+        }
+        rowsByParent[slot->second].second.push_back(item->row_);
+    }
+    if (subtrees.empty()) {
+        return;
+    }
+    forgetSubtree(subtrees);
+    for (auto& [parent, rows] : rowsByParent) {
+        removeRows(parent, std::move(rows));
     }
 }
 

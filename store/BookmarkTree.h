@@ -90,6 +90,9 @@ public:
     BookmarkItem* createItem(const NewItem& item, BookmarkItem* parent, int row = -1);
     // Frees the item's record and those of all its descendants.
     void deleteItem(BookmarkItem* item);
+    // Deletes many items at once (and their descendants) in time linear in the tree's size; an item
+    // below another listed one goes with it.
+    void deleteItems(const std::vector<BookmarkItem*>& items);
     void clearAll();
 
     BookmarkRecord* findByFingerprint(std::uint32_t fingerprint) const;
@@ -157,6 +160,8 @@ private:
     bool ownsItem(const BookmarkItem* item) const;
     void collectSubtree(BookmarkItem* item, std::vector<BookmarkItem*>& out) const;
     void forgetSubtree(const std::vector<BookmarkItem*>& items);
+    // Removes rows of one parent, highest first so that every announced row is still right.
+    void removeRows(BookmarkItem* parent, std::vector<int> rows);
     void renumberFrom(BookmarkItem* parent, int row);
     std::uint32_t nextHandle();
 

@@ -2,6 +2,7 @@
 
 #include "store/BookmarkTree.h"
 
+#include <optional>
 #include <unordered_map>
 
 namespace mv::store {
@@ -28,28 +29,41 @@ std::vector<BookmarkRecord*> findDuplicates(const BookmarkTree& tree) {
     return duplicates;
 }
 
+namespace {
+
+// Marks, bottom-up, every item that goes: an item without an address whose children (if any) all
+// go. A folder that keeps an address of its own is a bookmark and stays.
+bool markEmpty(BookmarkItem* item, std::vector<BookmarkItem*>& topmost, int& count) {
+    std::vector<BookmarkItem*> goingChildren;
+    for (int row = 0; row < item->childCount(); ++row) {
+        BookmarkItem* child = item->child(row);
+        if (markEmpty(child, topmost, count)) {
+            goingChildren.push_back(child);
+        }
+    }
+    const bool goes = !item->isRoot() && item->record()->fingerprint == kNoFingerprint &&
+                      static_cast<int>(goingChildren.size()) == item->childCount();
+    if (goes) {
+        ++count;
+    } else {
+        topmost.insert(topmost.end(), goingChildren.begin(), goingChildren.end());
+    }
+    return goes;
+}
+
+} // namespace
+
 int clearEmptyBookmarks(BookmarkTree& tree) {
-    std::vector<std::uint32_t> empty;
-    for (const BookmarkRecord* record : tree.recordList()) {
-        const BookmarkItem* item = tree.itemForRecord(record);
-        if (record->fingerprint == kNoFingerprint && item != nullptr && item->childCount() == 0) {
-            empty.push_back(record->treeItem);
-        }
+    std::vector<BookmarkItem*> topmost;
+    int count = 0;
+    markEmpty(tree.root(), topmost, count);
+    constexpr std::size_t kAnnouncedOneByOne = 64;
+    std::optional<BookmarkTree::BulkChange> bulk;
+    if (topmost.size() > kAnnouncedOneByOne) {
+        bulk.emplace(tree);
     }
-    int removed = 0;
-    for (const std::uint32_t handle : empty) {
-        BookmarkItem* item = tree.itemForHandle(handle);
-        while (item != nullptr && !item->isRoot() && item->childCount() == 0) {
-            BookmarkItem* parent = item->parent();
-            tree.deleteItem(item);
-            ++removed;
-            // A parent with an address of its own is a bookmark, not an empty folder: it stays.
-            const bool parentIsEmptyFolder =
-                !parent->isRoot() && parent->childCount() == 0 && parent->record()->fingerprint == kNoFingerprint;
-            item = parentIsEmptyFolder ? parent : nullptr;
-        }
-    }
-    return removed;
+    tree.deleteItems(topmost);
+    return count;
 }
 
 BookmarkItem* findNext(const BookmarkTree& tree, const QString& text, const BookmarkItem* after) {

@@ -145,6 +145,28 @@ TEST(BookmarkTree, DeleteFreesDescendantsAndEveryReferenceToThem) {
     EXPECT_EQ(tree.currentItem(), nullptr);
 }
 
+TEST(BookmarkTree, DeleteManyAtOnce) {
+    BookmarkTree tree;
+    buildTree(tree, {"A", "  B", "  C", "D", "  E", "F", "G"});
+    BookmarkItem* a = findByTitle(tree, QStringLiteral("A"));
+    BookmarkItem* d = findByTitle(tree, QStringLiteral("D"));
+    BookmarkItem* e = findByTitle(tree, QStringLiteral("E"));
+    std::vector<std::pair<int, int>> removedRows; // (parent is root, row)
+    QObject::connect(&tree, &BookmarkTree::itemsAboutToBeRemoved, [&](BookmarkItem* parent, int first, int) {
+        removedRows.emplace_back(parent->isRoot() ? 1 : 0, first);
+    });
+    // B and C empty A; E goes with D; G twice; a null is ignored.
+    tree.deleteItems({findByTitle(tree, QStringLiteral("B")), e, findByTitle(tree, QStringLiteral("G")), d,
+                      findByTitle(tree, QStringLiteral("C")), findByTitle(tree, QStringLiteral("G")), nullptr});
+    EXPECT_EQ(shape(tree), "A,F");
+    EXPECT_EQ(tree.itemCount(), 2);
+    EXPECT_EQ(a->record()->isLink, 1) << "a folder that lost every child is a link again";
+    EXPECT_EQ(a->image(), kDefaultBrowserImage);
+    EXPECT_EQ(tree.root()->child(1)->row(), 1);
+    // Rows are announced highest first within a parent, so each stays right when it is removed.
+    EXPECT_EQ(removedRows, (std::vector<std::pair<int, int>>{{0, 1}, {0, 0}, {1, 3}, {1, 1}}));
+}
+
 TEST(BookmarkTree, ClearAllEmptiesTreeListAndHotList) {
     BookmarkTree tree;
     buildTree(tree, {"A", "  B", "C"});
