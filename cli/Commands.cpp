@@ -181,9 +181,8 @@ int CommandRunner::info() {
     }
     const store::DatabaseHeader& header = db_.file.header();
     printOut(QStringLiteral("Items: %1\nHot items: %2\nPassword: %3\nAuthor: %4\nDescription: %5\n")
-                 .arg(db_.tree.itemCount())
-                 .arg(db_.tree.hotList().count())
-                 .arg(header.passwordSet == 1 ? QStringLiteral("yes") : QStringLiteral("no"),
+                 .arg(QString::number(db_.tree.itemCount()), QString::number(db_.tree.hotList().count()),
+                      header.passwordSet == 1 ? QStringLiteral("yes") : QStringLiteral("no"),
                       store::slotText(header.author), store::slotText(header.description)));
     return 0;
 }
@@ -423,7 +422,7 @@ int CommandRunner::check() {
                                                         {shell::Text::PanelSummaryBroken, totals.broken},
                                                         {shell::Text::PanelSummaryElapsed, totals.seconds}};
         for (const auto& [label, value] : lines) {
-            out += QStringLiteral("%1 : %2\n").arg(shell::localText(label)).arg(value);
+            out += QStringLiteral("%1 : %2\n").arg(shell::localText(label), QString::number(value));
         }
         printOut(out);
     }

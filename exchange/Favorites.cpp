@@ -83,12 +83,11 @@ store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::Bookmar
 }
 
 QString importSummaryText(int countBefore, int countNow, qint64 elapsedSeconds, const QString& sourceName) {
+    // One substitution pass: a source name or a translated label holding "%1" stays as written.
     return QStringLiteral("  %1   %2\n\n  %3   %4\n\n  %5   %6\n\n\n")
-        .arg(shell::localText(shell::Text::MessageImported))
-        .arg(countNow - countBefore)
-        .arg(shell::localText(shell::Text::MessageImportedFrom), sourceName,
-             shell::localText(shell::Text::MessageImportSeconds))
-        .arg(elapsedSeconds);
+        .arg(shell::localText(shell::Text::MessageImported), QString::number(countNow - countBefore),
+             shell::localText(shell::Text::MessageImportedFrom), sourceName,
+             shell::localText(shell::Text::MessageImportSeconds), QString::number(elapsedSeconds));
 }
 
 void showImportSummary(const store::BookmarkTree& tree, int countBefore, qint64 elapsedSeconds,

@@ -121,7 +121,8 @@ void LinkCheckRun::wait() {
 }
 
 void LinkCheckRun::work(int index) {
-    const QString prefix = QStringLiteral("%1 %2 : ").arg(shell::localText(Text::PanelCheckThread)).arg(index + 1);
+    const QString prefix =
+        QStringLiteral("%1 %2 : ").arg(shell::localText(Text::PanelCheckThread), QString::number(index + 1));
     const auto line = [this, index](const QString& text) {
         shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, static_cast<std::uintptr_t>(index), 0, text);
     };
@@ -153,12 +154,9 @@ void LinkCheckRun::work(int index) {
     brokenTotal_ += broken;
     checkedTotal_ += taken;
     line(QStringLiteral("%1%2 : %3 ; %4 : %5 ; %6 : %7")
-             .arg(prefix, shell::localText(Text::PanelCheckChecked))
-             .arg(taken)
-             .arg(shell::localText(Text::PanelCheckBroken))
-             .arg(broken)
-             .arg(shell::localText(Text::PanelCheckElapsed))
-             .arg(nowSeconds() - started));
+             .arg(prefix, shell::localText(Text::PanelCheckChecked), QString::number(taken),
+                  shell::localText(Text::PanelCheckBroken), QString::number(broken),
+                  shell::localText(Text::PanelCheckElapsed), QString::number(nowSeconds() - started)));
 }
 
 void LinkCheckRun::summarise() {
@@ -178,8 +176,9 @@ void LinkCheckRun::summarise() {
                                                         {Text::PanelSummaryBroken, totals.broken},
                                                         {Text::PanelSummaryElapsed, totals.seconds}}};
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, n, 0,
-                              QStringLiteral("%1 : %2").arg(shell::localText(lines[n].first)).arg(lines[n].second));
+        shell::postAppMessage(
+            receiver_, shell::WM_CHECK_LINE, n, 0,
+            QStringLiteral("%1 : %2").arg(shell::localText(lines[n].first), QString::number(lines[n].second)));
     }
     shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, 5, 0, QString());
     // Not busy before the summary arrives, so whoever receives it may start again or close; the

@@ -24,9 +24,8 @@ QByteArray languageTemplate(int languageId) {
             // Readers trim values, so a text with blanks at either end is written in quotes.
             const QString text = builtInText(entry.id, languageId);
             const bool padded = text != text.trimmed();
-            out += QStringLiteral("%1=%2\n")
-                       .arg(entry.number)
-                       .arg(padded ? QLatin1Char('"') + text + QLatin1Char('"') : text);
+            out += QStringLiteral("%1=%2\n").arg(QString::number(entry.number),
+                                                 padded ? QLatin1Char('"') + text + QLatin1Char('"') : text);
         }
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();

@@ -67,6 +67,10 @@ TEST(Favorites, MissingOrEmptyFavoritesFolder) {
                          .arg(shell::localText(shell::Text::MessageImported),
                               shell::localText(shell::Text::MessageImportedFrom),
                               shell::localText(shell::Text::MessageImportSeconds)));
+    // A file name that looks like a placeholder is shown as it is.
+    const QString named = exchange::importSummaryText(0, 2, 5, QStringLiteral("100%1 %6.html"));
+    EXPECT_TRUE(named.contains(QStringLiteral("   100%1 %6.html\n"))) << named.toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("   5\n")));
 }
 
 TEST(Favorites, ShortcutWrittenAsTwoLinesAndAlwaysInsideItsFolder) {
