@@ -128,6 +128,14 @@ private:
         return openDatabase(call_.positional.at(0), db_, profile_, passwords_, createWhenMissing);
     }
     int save() { return saveDatabase(db_) ? 0 : 1; }
+    // The import summary is shown only once the import is safely in the file.
+    int saveAndShow(const QString& summary) {
+        if (save() != 0) {
+            return 1;
+        }
+        printOut(summary);
+        return 0;
+    }
 
     int info();
     int list();
@@ -261,11 +269,7 @@ int CommandRunner::importHtml() {
     case exchange::HtmlImportResult::Imported:
         break;
     }
-    if (save() != 0) {
-        return 1;
-    }
-    printOut(summary);
-    return 0;
+    return saveAndShow(summary);
 }
 
 int CommandRunner::importFavorites() {
@@ -279,11 +283,7 @@ int CommandRunner::importFavorites() {
         printError(QStringLiteral("%1 is not a folder").arg(folder));
         return 1;
     }
-    if (save() != 0) {
-        return 1;
-    }
-    printOut(summary);
-    return 0;
+    return saveAndShow(summary);
 }
 
 int CommandRunner::dupes() {

@@ -109,11 +109,20 @@ std::size_t positionAt(std::size_t step, Order order) {
     return order == Order::Forward ? step : kBlock - 1 - step;
 }
 
+// The two table segments a pass reads.
+struct Segment {
+    const std::uint8_t* s1;
+    const std::uint8_t* s2;
+};
+
+Segment segmentOf(const PassTables& tables, std::size_t segment) {
+    return {tables.xorTable.data() + segment * kSegment, tables.addTable.data() + segment * kSegment};
+}
+
 // A chained pass feeds each output byte into the next; the final pass feeds the running xor of
 // the input bytes. Table bytes are taken in processing order, four per byte.
 void pass(std::uint8_t* block, const PassTables& tables, std::size_t segment, PassKind kind, Order order) {
-    const std::uint8_t* s1 = tables.xorTable.data() + segment * kSegment;
-    const std::uint8_t* s2 = tables.addTable.data() + segment * kSegment;
+    const auto [s1, s2] = segmentOf(tables, segment);
     std::uint8_t chain = 0;
     for (std::size_t step = 0; step < kBlock; ++step) {
         std::uint8_t& byte = block[positionAt(step, order)];
@@ -129,8 +138,7 @@ void pass(std::uint8_t* block, const PassTables& tables, std::size_t segment, Pa
 }
 
 void inversePass(std::uint8_t* block, const PassTables& tables, std::size_t segment, PassKind kind, Order order) {
-    const std::uint8_t* s1 = tables.xorTable.data() + segment * kSegment;
-    const std::uint8_t* s2 = tables.addTable.data() + segment * kSegment;
+    const auto [s1, s2] = segmentOf(tables, segment);
     std::uint8_t chain = 0;
     for (std::size_t step = 0; step < kBlock; ++step) {
         std::uint8_t& byte = block[positionAt(step, order)];
