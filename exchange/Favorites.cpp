@@ -1,6 +1,7 @@
 #include "exchange/Favorites.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/SpecialFolders.h"
 #include "shell/CIniReader.h"
 #include "shell/LocalisedText.h"
 #include "store/BookmarkTree.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 #include <QStringEncoder>
 
 namespace mv::exchange {
@@ -55,11 +55,6 @@ void importFolder(store::BookmarkTree& tree, const QString& folder, store::Bookm
 }
 
 } // namespace
-
-QString favoritesFolder() {
-    const QString folder = QDir::homePath() + QStringLiteral("/Favorites");
-    return QFileInfo(folder).isDir() ? folder : QString();
-}
 
 QString internetExplorerPath() {
     return {};
@@ -119,8 +114,7 @@ bool writeUrlShortcut(const store::BookmarkRecord& record, const QString& folder
     if (address.isEmpty()) {
         return false;
     }
-    const QString target =
-        folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : folder;
+    const QString target = folder.isEmpty() ? platform::desktopFolder() : folder;
     const QString path =
         target + QLatin1Char('/') + shortcutFileName(store::slotText(record.title)) + QStringLiteral(".url");
     const QByteArray content =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SpecialFolders.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,9 +14,6 @@ struct BookmarkRecord;
 
 namespace mv::exchange {
 
-// The Favorites folder: ~/Favorites when it exists (a copy of a Windows profile's Favorites).
-QString favoritesFolder();
-
 // The browser the imported Favorites open with. Internet Explorer's executable exists only on
 // Windows; elsewhere the links open with the default browser.
 QString internetExplorerPath();
@@ -26,7 +25,7 @@ void importFavoritesFolder(store::BookmarkTree& tree, const QString& folder, sto
 // Adds "IE Favorites" below `parent` and fills it from `favorites`; none when that folder does not
 // exist.
 store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::BookmarkItem* parent,
-                                       const QString& favorites = favoritesFolder());
+                                       const QString& favorites = platform::favoritesFolder());
 
 // Builds the summary of an import and hands it to `show` (a message box, or standard output).
 void showImportSummary(const store::BookmarkTree& tree, int countBefore, qint64 elapsedSeconds,

@@ -36,7 +36,7 @@ TEST(Favorites, LinksFirstThenFoldersAndOnlyVisibleDotUrlFiles) {
     home.writeFile(QStringLiteral("Favorites/.url"), shortcut("https://untitled.test/"));
     QDir().mkpath(home.path(QStringLiteral("Favorites/.hidden-folder")));
 
-    EXPECT_EQ(exchange::favoritesFolder(), home.path(QStringLiteral("Favorites")));
+    EXPECT_EQ(platform::favoritesFolder(), home.path(QStringLiteral("Favorites")));
     store::BookmarkTree tree;
     store::BookmarkItem* top = exchange::importIeFavorites(tree, tree.root());
     ASSERT_NE(top, nullptr);
@@ -54,7 +54,7 @@ TEST(Favorites, LinksFirstThenFoldersAndOnlyVisibleDotUrlFiles) {
 TEST(Favorites, MissingOrEmptyFavoritesFolder) {
     mv::test::TestHome home;
     store::BookmarkTree tree;
-    EXPECT_TRUE(exchange::favoritesFolder().isEmpty());
+    EXPECT_TRUE(platform::favoritesFolder().isEmpty());
     EXPECT_EQ(exchange::importIeFavorites(tree, tree.root()), nullptr);
     EXPECT_EQ(tree.itemCount(), 0);
 
