@@ -63,7 +63,8 @@ public:
     // Blocks until the waiter has written the summary.
     void wait();
 
-    const std::array<std::vector<QString>, kCheckWorkers>& sharesForTesting() const { return addresses_; }
+    // The addresses dealt to each worker.
+    const std::array<std::vector<QString>, kCheckWorkers>& shares() const { return addresses_; }
     int emptyCount() const { return emptyCount_; }
 
 private:

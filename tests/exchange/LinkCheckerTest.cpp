@@ -162,7 +162,7 @@ TEST_F(LinkCheckerTest, DealsInTurnAndSummarises) {
         }
     }
     runCheck([&](exchange::LinkCheckRun& run) {
-        const auto& shares = run.sharesForTesting();
+        const auto& shares = run.shares();
         EXPECT_EQ(shares[0].size(), 2u);
         for (std::size_t share = 1; share < 6; ++share) {
             EXPECT_EQ(shares[share].size(), 1u);
