@@ -1,3 +1,4 @@
+#include "options/AppSettings.h"
 #include "support/TestHome.h"
 
 #include <QFile>
@@ -93,6 +94,28 @@ TEST_F(CliTest, ProtectedDatabaseThroughStandardInput) {
     // Current password, then an empty new one: protection removed.
     ASSERT_EQ(cli({QStringLiteral("passwd"), db, QStringLiteral("--password-stdin")}, "s3cret\n\n").exitCode, 0);
     EXPECT_TRUE(cli({QStringLiteral("info"), db}).out.contains(QStringLiteral("Password: no")));
+}
+
+TEST_F(CliTest, TextsFollowTheProfilesLanguageFile) {
+    const QString language = home.writeFile(QStringLiteral("de.ini"), "[MESSAGE]\n10=Importierte Lesezeichen :\n");
+    {
+        mv::options::AppSettings profile;
+        profile.writeString(QStringLiteral("Settings"), QStringLiteral("ini_path"), language);
+        ASSERT_TRUE(profile.sync());
+    }
+    const QString folder = home.path(QStringLiteral("Favorites"));
+    home.writeFile(QStringLiteral("Favorites/a.url"), "[InternetShortcut]\nURL=https://a.test/\n");
+    const QByteArray profileBefore = read(mv::options::AppSettings::defaultProfilePath());
+    const Result imported = cli({QStringLiteral("import-favorites"), db, folder});
+    ASSERT_EQ(imported.exitCode, 1) << "the database does not exist yet";
+    ASSERT_EQ(cli({QStringLiteral("add"), db, QStringLiteral("--title"), QStringLiteral("T"), QStringLiteral("--url"),
+                   QStringLiteral("t.test")})
+                  .exitCode,
+              0);
+    const Result again = cli({QStringLiteral("import-favorites"), db, folder});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.startsWith(QStringLiteral("  Importierte Lesezeichen :   2\n"))) << again.out.toStdString();
+    EXPECT_EQ(read(mv::options::AppSettings::defaultProfilePath()), profileBefore) << "the profile is only read";
 }
 
 TEST_F(CliTest, UsageErrors) {
