@@ -83,7 +83,7 @@ Profile applyProfile() {
     const options::SetBlock set = options::SetBlock::load(settings);
     exchange::browserRegistry().load(settings, set);
     constexpr std::uint32_t kLargestHotList = 100000;
-    return {static_cast<int>(std::min(set.hotItemCount, kLargestHotList))};
+    return {static_cast<int>(std::min(set.hotItemCount, kLargestHotList)), options::NetworkSettings::load(settings)};
 }
 
 bool openDatabase(const QString& path, OpenDatabase& db, const Profile& profile, PasswordSource& passwords,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "options/NetworkSettings.h"
 #include "store/BookmarkTree.h"
 #include "store/DatabaseFile.h"
 
@@ -36,6 +37,7 @@ struct OpenDatabase {
 
 struct Profile {
     int hotCapacity = store::kDefaultHotCapacity;
+    options::NetworkSettings network;
 };
 
 // Applies what the user's profile says about texts and browsers and returns the rest of what

@@ -4,7 +4,6 @@
 #include "exchange/CheckReceiver.h"
 #include "exchange/ImportCommands.h"
 #include "exchange/LinkChecker.h"
-#include "options/AppSettings.h"
 #include "options/NetworkSettings.h"
 #include "shell/LocalisedText.h"
 #include "store/Fingerprint.h"
@@ -381,7 +380,7 @@ int CommandRunner::check() {
     if (!open()) {
         return 2;
     }
-    const options::NetworkSettings network = options::NetworkSettings::load(options::AppSettings());
+    const options::NetworkSettings& network = profile_.network;
     if (!call_.options.skipConnectivityTest &&
         !exchange::testInternetConnection(network.checkHost, network.checkPort, network.checkTimeoutSeconds)) {
         printError(shell::localText(shell::Text::MessageNoInternet));
@@ -416,13 +415,8 @@ int CommandRunner::check() {
             out += exchange::brokenStatusText(row.value) + QStringLiteral("  ") + describe(*row.record) +
                    QLatin1Char('\n');
         }
-        const std::pair<shell::Text, qint64> lines[] = {{shell::Text::PanelSummaryRecords, totals.records},
-                                                        {shell::Text::PanelSummaryEmpty, totals.empty},
-                                                        {shell::Text::PanelSummaryChecked, totals.checked},
-                                                        {shell::Text::PanelSummaryBroken, totals.broken},
-                                                        {shell::Text::PanelSummaryElapsed, totals.seconds}};
-        for (const auto& [label, value] : lines) {
-            out += QStringLiteral("%1 : %2\n").arg(shell::localText(label), QString::number(value));
+        for (const QString& line : exchange::summaryLines(totals)) {
+            out += line + QLatin1Char('\n');
         }
         printOut(out);
     }

@@ -50,6 +50,19 @@ QString brokenStatusText(int value) {
     return QString::number(value);
 }
 
+std::array<QString, 5> summaryLines(const CheckTotals& totals) {
+    const std::array<std::pair<Text, qint64>, 5> lines{{{Text::PanelSummaryRecords, totals.records},
+                                                        {Text::PanelSummaryEmpty, totals.empty},
+                                                        {Text::PanelSummaryChecked, totals.checked},
+                                                        {Text::PanelSummaryBroken, totals.broken},
+                                                        {Text::PanelSummaryElapsed, totals.seconds}}};
+    std::array<QString, 5> texts;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        texts[n] = QStringLiteral("%1 : %2").arg(shell::localText(lines[n].first), QString::number(lines[n].second));
+    }
+    return texts;
+}
+
 bool testInternetConnection(const QString& host, int port, long timeoutSeconds) {
     return platform::canConnect(host, port, timeoutSeconds);
 }
@@ -170,15 +183,9 @@ void LinkCheckRun::summarise() {
     totals.checked = checkedTotal_.load();
     totals.broken = brokenTotal_.load();
     totals.seconds = nowSeconds() - startTime_;
-    const std::array<std::pair<Text, qint64>, 5> lines{{{Text::PanelSummaryRecords, totals.records},
-                                                        {Text::PanelSummaryEmpty, totals.empty},
-                                                        {Text::PanelSummaryChecked, totals.checked},
-                                                        {Text::PanelSummaryBroken, totals.broken},
-                                                        {Text::PanelSummaryElapsed, totals.seconds}}};
+    const std::array<QString, 5> lines = summaryLines(totals);
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        shell::postAppMessage(
-            receiver_, shell::WM_CHECK_LINE, n, 0,
-            QStringLiteral("%1 : %2").arg(shell::localText(lines[n].first), QString::number(lines[n].second)));
+        shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, n, 0, lines[n]);
     }
     shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, 5, 0, QString());
     // Not busy before the summary arrives, so whoever receives it may start again or close; the

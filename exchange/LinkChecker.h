@@ -35,6 +35,9 @@ struct CheckTotals {
     qint64 seconds = 0;
 };
 
+// The five summary lines, "label : value", in the language of the moment.
+std::array<QString, 5> summaryLines(const CheckTotals& totals);
+
 // A row of a finished worker's result list, as the WM_CHECK_ROW payload carries it.
 struct CheckRow {
     store::BookmarkRecord* record;

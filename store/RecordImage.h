@@ -1,11 +1,12 @@
 #pragma once
 
+#include "exchange/BrowserRegistry.h"
 #include "store/BookmarkRecord.h"
 
 namespace mv::store {
 
-inline constexpr int kFolderImage = 0;
-inline constexpr int kDefaultBrowserImage = 1;
+inline constexpr int kFolderImage = exchange::kFolderIcon;
+inline constexpr int kDefaultBrowserImage = exchange::kDefaultBrowserIcon;
 
 // The icon-list index that shows a record: the folder image for a folder, otherwise the image of
 // the browser that opens it.

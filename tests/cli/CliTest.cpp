@@ -26,10 +26,7 @@ protected:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-    QByteArray read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray read(const QString& path) { return mv::test::readFile(path); }
 
     mv::test::TestHome home; // the profile the tool reads lives here
     QString db = home.path(QStringLiteral("links.mvd"));

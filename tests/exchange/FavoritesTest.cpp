@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+using mv::test::readFile;
 using namespace mv;
 using mv::test::shape;
 
@@ -18,11 +19,6 @@ namespace {
 
 QByteArray shortcut(const char* address) {
     return QByteArray("[InternetShortcut]\r\nURL=") + address + "\r\n";
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(Favorites, LinksFirstThenFoldersAndOnlyVisibleDotUrlFiles) {

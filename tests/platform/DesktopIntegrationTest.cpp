@@ -14,8 +14,7 @@ using namespace mv::platform;
 namespace {
 
 QString readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(mv::test::readFile(path));
 }
 
 TEST(DesktopIntegration, ExecLinesQuoteAndUnquote) {

@@ -13,17 +13,13 @@
 
 #include <gtest/gtest.h>
 
+using mv::test::readFile;
 using namespace mv::shell;
 
 namespace {
 
 QByteArray utf16WithBom(const QString& text) {
     return QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(text);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class LocalisedTextTest : public testing::Test {

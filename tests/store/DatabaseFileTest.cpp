@@ -5,6 +5,7 @@
 #include "store/FormatParameters.h"
 #include "store/TreeTestSupport.h"
 #include "store/ZipArchive.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 
 using namespace mv::store;
 using mv::test::buildTree;
+using mv::test::readFile;
 using mv::test::shape;
 
 namespace {
@@ -32,11 +34,6 @@ const PasswordPrompt kNoPromptExpected = [] {
     ADD_FAILURE() << "asked for a password";
     return std::optional<QString>();
 };
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);

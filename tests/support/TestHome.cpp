@@ -44,4 +44,9 @@ QString TestHome::writeFile(const QString& relative, const QByteArray& content) 
     return target;
 }
 
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace mv::test

@@ -31,4 +31,7 @@ private:
     std::map<QByteArray, std::pair<bool, QByteArray>> saved_;
 };
 
+// A file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
 } // namespace mv::test
