@@ -19,7 +19,7 @@ void fillTree(store::BookmarkTree& tree, int count) {
                              store::computeFingerprint(address), address},
                             folder);
         if (n % 1000 == 1 && tree.hotList().count() < tree.hotCapacity()) {
-            tree.hotList().append(item->record());
+            tree.addToHotList(item);
         }
     }
 }

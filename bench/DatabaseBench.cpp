@@ -23,8 +23,10 @@ struct Fixture {
         store::BookmarkTree tree;
         bench::fillTree(tree, count);
         if (password) {
-            file.header().setVerifier(store::makeVerifier(kPassword));
-            file.header().passwordSet = 1;
+            store::DatabaseHeader header = file.header();
+            header.setVerifier(store::makeVerifier(kPassword));
+            header.passwordSet = 1;
+            file.setHeader(header);
         }
         path = dir.filePath(QStringLiteral("bench.mvd"));
         file.save(path, tree);

@@ -2,6 +2,7 @@
 #include "BenchTrees.h"
 
 #include "exchange/BookmarkHtml.h"
+#include "store/BookmarkDocument.h"
 #include "store/TreeOperations.h"
 
 #include <QFile>
@@ -67,18 +68,21 @@ namespace {
 void BM_ClearEmptyBookmarks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto tree = std::make_unique<store::BookmarkTree>();
-        bench::fillTree(*tree, static_cast<int>(state.range(0)));
+        auto document = std::make_unique<store::BookmarkDocument>();
+        store::BookmarkTree& tree = document->tree();
+        bench::fillTree(tree, static_cast<int>(state.range(0)));
         int n = 0;
-        for (store::BookmarkRecord* record : tree->recordList()) {
-            if (record->fingerprint != store::kNoFingerprint && ++n % 5 == 0) {
-                record->fingerprint = store::kNoFingerprint;
+        for (store::BookmarkItem* item = tree.firstItem(); item != nullptr; item = tree.nextInPreOrder(item)) {
+            if (item->record()->fingerprint != store::kNoFingerprint && ++n % 5 == 0) {
+                store::RecordEdit edit = store::RecordEdit::of(*item->record());
+                edit.address.clear();
+                tree.editRecord(item, edit);
             }
         }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(store::clearEmptyBookmarks(*tree));
+        benchmark::DoNotOptimize(store::clearEmptyBookmarks(*document));
         state.PauseTiming();
-        tree.reset();
+        document.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

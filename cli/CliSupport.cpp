@@ -1,13 +1,5 @@
 #include "cli/CliSupport.h"
 
-#include "exchange/BrowserRegistry.h"
-#include "options/AppSettings.h"
-#include "options/RememberedPaths.h"
-#include "options/SettingsBlocks.h"
-#include "platform/ProgramFolder.h"
-#include "shell/CIniReader.h"
-#include "shell/LocalisedText.h"
-
 #include <QFileInfo>
 
 #include <cstdio>
@@ -74,40 +66,33 @@ std::optional<QString> PasswordSource::read(const QString& prompt) {
     return password;
 }
 
-Profile applyProfile() {
-    const QString programFolder = platform::detectProgramFolder();
-    shell::CIniReader::setProgramFolder(programFolder);
-    options::AppSettings settings;
-    const options::RememberedPaths paths(settings, programFolder);
-    shell::setCurrentLanguageFile(paths.read(options::FileKind::Language));
-    const options::SetBlock set = options::SetBlock::load(settings);
-    exchange::browserRegistry().load(settings, set);
-    constexpr std::uint32_t kLargestHotList = 100000;
-    return {static_cast<int>(std::min(set.hotItemCount, kLargestHotList)), options::NetworkSettings::load(settings)};
-}
-
-bool openDatabase(const QString& path, OpenDatabase& db, const Profile& profile, PasswordSource& passwords,
-                  bool createWhenMissing) {
-    db.path = path;
-    db.tree.setHotCapacity(profile.hotCapacity);
+bool openDatabase(const QString& path, store::BookmarkDocument& document, PasswordSource& passwords,
+                  bool createWhenMissing, QString* password) {
     if (createWhenMissing && !QFileInfo::exists(path)) {
-        db.file.startNew();
+        document.startNew();
         return true;
     }
-    const bool loaded =
-        db.file.load(path, db.tree, [&passwords] { return passwords.read(QStringLiteral("Password: ")); });
-    if (!loaded) {
-        printError(QStringLiteral("cannot open %1: not a Markvault database, damaged, or wrong password").arg(path));
+    const store::FileResult result = document.open(path, [&passwords, password] {
+        std::optional<QString> given = passwords.read(QStringLiteral("Password: "));
+        if (given && password != nullptr) {
+            *password = *given;
+        }
+        return given;
+    });
+    if (!result) {
+        printError(QStringLiteral("cannot open ") + store::describeFileResult(result, path));
     }
-    return loaded;
+    return result.ok();
 }
 
-bool saveDatabase(OpenDatabase& db) {
-    if (!db.file.save(db.path, db.tree)) {
-        printError(QStringLiteral("cannot write %1; the previous file is unchanged").arg(db.path));
-        return false;
+bool saveDatabase(store::BookmarkDocument& document, const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    const store::FileResult result = document.saveAs(path);
+    if (!result) {
+        printError(QStringLiteral("cannot save ") + store::describeFileResult(result, path) +
+                   (existed ? QStringLiteral("; the previous file is unchanged") : QString()));
     }
-    return true;
+    return result.ok();
 }
 
 void printOut(const QString& text) {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "options/NetworkSettings.h"
-#include "store/BookmarkTree.h"
-#include "store/DatabaseFile.h"
+#include "store/BookmarkDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,27 +26,13 @@ struct CommonOptions {
     bool skipConnectivityTest = false;
 };
 
-// An open database: its tree and header, loaded from a file or new.
-struct OpenDatabase {
-    QString path;
-    store::BookmarkTree tree;
-    store::DatabaseFile file;
-};
-
-struct Profile {
-    int hotCapacity = store::kDefaultHotCapacity;
-    options::NetworkSettings network;
-};
-
-// Applies what the user's profile says about texts and browsers and returns the rest of what
-// shapes the output; never writes the profile.
-Profile applyProfile();
-
-// Loads `path` into `db`; prints the failure and returns false when it cannot. A missing file is
-// an empty new database when `createWhenMissing`.
-bool openDatabase(const QString& path, OpenDatabase& db, const Profile& profile, PasswordSource& passwords,
-                  bool createWhenMissing = false);
-bool saveDatabase(OpenDatabase& db);
+// Opens `path` as the document; prints the failure and returns false when it cannot. A missing
+// file is an empty new database named `path` when `createWhenMissing`. The password given at
+// the prompt, if any, lands in `password`.
+bool openDatabase(const QString& path, store::BookmarkDocument& document, PasswordSource& passwords,
+                  bool createWhenMissing = false, QString* password = nullptr);
+// Saves the document to `path`; prints the failure and returns false when it cannot.
+bool saveDatabase(store::BookmarkDocument& document, const QString& path);
 
 void printOut(const QString& text);
 void printError(const QString& text);

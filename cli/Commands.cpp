@@ -5,7 +5,7 @@
 #include "exchange/ImportCommands.h"
 #include "exchange/LinkChecker.h"
 #include "options/NetworkSettings.h"
-#include "shell/LocalisedText.h"
+#include "shell/AppContext.h"
 #include "store/Fingerprint.h"
 #include "store/TreeOperations.h"
 
@@ -88,7 +88,7 @@ QJsonObject jsonItem(const store::BookmarkTree& tree, const store::BookmarkItem*
         {QStringLiteral("address"), store::slotText(record.address)},
         {QStringLiteral("browser"), record.browser},
         {QStringLiteral("browserVariant"), record.browserVariant},
-        {QStringLiteral("hot"), tree.hotList().rowOf(&record) >= 0},
+        {QStringLiteral("hot"), tree.hotList().contains(item->handle())},
         {QStringLiteral("visitCount"), record.visitCount},
         {QStringLiteral("created"), isoTime(record.created)},
         {QStringLiteral("lastVisited"), isoTime(record.lastVisited)},
@@ -103,10 +103,12 @@ QJsonObject jsonItem(const store::BookmarkTree& tree, const store::BookmarkItem*
     return object;
 }
 
+QString describe(const QString& title, const QString& address) {
+    return address.isEmpty() ? title : title + QStringLiteral("  <") + address + QLatin1Char('>');
+}
+
 QString describe(const store::BookmarkRecord& record) {
-    const QString address = store::slotText(record.address);
-    return address.isEmpty() ? store::slotText(record.title)
-                             : store::slotText(record.title) + QStringLiteral("  <") + address + QLatin1Char('>');
+    return describe(store::slotText(record.title), store::slotText(record.address));
 }
 
 void printJson(const QJsonDocument& document) {
@@ -123,10 +125,13 @@ private:
     using Handler = std::function<int()>;
 
     bool needArguments(qsizetype count) const { return call_.positional.size() == count; }
+    const QString& databasePath() const { return call_.positional.at(0); }
+    store::BookmarkDocument& document() { return *document_; }
+    store::BookmarkTree& tree() { return document_->tree(); }
     bool open(bool createWhenMissing = false) {
-        return openDatabase(call_.positional.at(0), db_, profile_, passwords_, createWhenMissing);
+        return openDatabase(databasePath(), document(), passwords_, createWhenMissing, &password_);
     }
-    int save() { return saveDatabase(db_) ? 0 : 1; }
+    int save() { return saveDatabase(document(), databasePath()) ? 0 : 1; }
     // The import summary is shown only once the import is safely in the file.
     int saveAndShow(const QString& summary) {
         if (save() != 0) {
@@ -150,8 +155,10 @@ private:
 
     Invocation call_;
     PasswordSource passwords_;
-    Profile profile_;
-    OpenDatabase db_;
+    // The profile is read, never written: the tool saves no settings.
+    std::unique_ptr<shell::AppContext> context_;
+    std::unique_ptr<store::BookmarkDocument> document_;
+    QString password_;
 };
 
 int CommandRunner::run() {
@@ -178,7 +185,9 @@ int CommandRunner::run() {
                                            : QStringLiteral("wrong use of '%1' (see --help)").arg(call_.command));
         return 2;
     }
-    profile_ = applyProfile();
+    context_ = std::make_unique<shell::AppContext>();
+    document_ = std::make_unique<store::BookmarkDocument>(&context_->browsers());
+    document_->tree().setHotCapacity(context_->hotCapacity());
     return command->second.handler();
 }
 
@@ -186,9 +195,9 @@ int CommandRunner::info() {
     if (!open()) {
         return 1;
     }
-    const store::DatabaseHeader& header = db_.file.header();
+    const store::DatabaseHeader& header = document().header();
     printOut(QStringLiteral("Items: %1\nHot items: %2\nPassword: %3\nAuthor: %4\nDescription: %5\n")
-                 .arg(QString::number(db_.tree.itemCount()), QString::number(db_.tree.hotList().count()),
+                 .arg(QString::number(tree().itemCount()), QString::number(tree().hotList().count()),
                       header.passwordSet == 1 ? QStringLiteral("yes") : QStringLiteral("no"),
                       store::slotText(header.author), store::slotText(header.description)));
     return 0;
@@ -200,14 +209,14 @@ int CommandRunner::list() {
     }
     if (call_.options.json) {
         QJsonArray top;
-        for (int row = 0; row < db_.tree.root()->childCount(); ++row) {
-            top.append(jsonItem(db_.tree, db_.tree.root()->child(row)));
+        for (int row = 0; row < tree().root()->childCount(); ++row) {
+            top.append(jsonItem(tree(), tree().root()->child(row)));
         }
         printJson(QJsonDocument(top));
         return 0;
     }
     QString out;
-    db_.tree.forEachItem([&out](const store::BookmarkItem* item) {
+    tree().forEachItem([&out](const store::BookmarkItem* item) {
         out += QString(item->depth() * 2, QLatin1Char(' ')) + describe(*item->record()) + QLatin1Char('\n');
     });
     printOut(out);
@@ -224,7 +233,7 @@ int CommandRunner::add() {
     if (!open(true)) {
         return 1;
     }
-    store::BookmarkItem* parent = db_.tree.root();
+    store::BookmarkItem* parent = tree().root();
     const auto folder = call_.values.find(QStringLiteral("--folder"));
     if (folder != call_.values.end()) {
         for (const QString& name : folder->second.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -234,10 +243,10 @@ int CommandRunner::add() {
                     next = parent->child(row);
                 }
             }
-            parent = next != nullptr ? next : db_.tree.createItem({name, store::kNoFingerprint, {}, 0}, parent);
+            parent = next != nullptr ? next : document().createItem({name, store::kNoFingerprint, {}, 0}, parent);
         }
     }
-    db_.tree.createItem({title->second, store::computeFingerprint(url->second), url->second}, parent);
+    document().createItem({title->second, store::computeFingerprint(url->second), url->second}, parent);
     return save();
 }
 
@@ -245,7 +254,7 @@ int CommandRunner::exportHtml() {
     if (!open()) {
         return 1;
     }
-    if (!exchange::exportBookmarkHtml(call_.positional.at(1), db_.tree)) {
+    if (!exchange::exportBookmarkHtml(call_.positional.at(1), tree())) {
         printError(QStringLiteral("cannot write %1").arg(call_.positional.at(1)));
         return 1;
     }
@@ -258,7 +267,8 @@ int CommandRunner::importHtml() {
     }
     const QString source = call_.positional.at(1);
     QString summary;
-    switch (exchange::runHtmlImport(db_.tree, source, [&summary](const QString& text) { summary = text; })) {
+    switch (exchange::runHtmlImport(document(), source, context_->texts(),
+                                    [&summary](const QString& text) { summary = text; })) {
     case exchange::HtmlImportResult::CannotOpen:
         printError(QStringLiteral("cannot read %1").arg(source));
         return 1;
@@ -277,8 +287,8 @@ int CommandRunner::importFavorites() {
     }
     const QString folder = call_.positional.at(1);
     QString summary;
-    if (exchange::runFavoritesImport(db_.tree, false, folder, [&summary](const QString& text) { summary = text; }) ==
-        nullptr) {
+    if (exchange::runFavoritesImport(document(), false, folder, context_->texts(),
+                                     [&summary](const QString& text) { summary = text; }) == nullptr) {
         printError(QStringLiteral("%1 is not a folder").arg(folder));
         return 1;
     }
@@ -289,7 +299,7 @@ int CommandRunner::dupes() {
     if (!open()) {
         return 1;
     }
-    const std::vector<store::BookmarkRecord*> duplicates = store::findDuplicates(db_.tree);
+    const std::vector<const store::BookmarkRecord*> duplicates = store::findDuplicates(tree());
     if (call_.options.json) {
         QJsonArray rows;
         for (const store::BookmarkRecord* record : duplicates) {
@@ -311,7 +321,7 @@ int CommandRunner::clearEmpty() {
     if (!open()) {
         return 1;
     }
-    const int removed = store::clearEmptyBookmarks(db_.tree);
+    const int removed = store::clearEmptyBookmarks(document());
     if (save() != 0) {
         return 1;
     }
@@ -335,8 +345,10 @@ int CommandRunner::passwd() {
             return 1;
         }
     }
-    db_.file.header().setVerifier(store::makeVerifier(*password));
-    db_.file.header().passwordSet = password->isEmpty() ? 0 : 1;
+    if (document().setPassword(password_, *password) != store::PasswordChange::Changed) {
+        printError(QStringLiteral("the current password does not match; nothing changed"));
+        return 1;
+    }
     return save();
 }
 
@@ -346,10 +358,10 @@ int CommandRunner::find() {
     }
     const QString text = call_.positional.at(1);
     QString out;
-    const store::BookmarkItem* first = store::findNext(db_.tree, text, nullptr);
+    const store::BookmarkItem* first = store::findNext(tree(), text, nullptr);
     for (const store::BookmarkItem* item = first; item != nullptr;) {
         out += describe(*item->record()) + QLatin1Char('\n');
-        item = store::findNext(db_.tree, text, item);
+        item = store::findNext(tree(), text, item);
         if (item == first) {
             break;
         }
@@ -380,16 +392,16 @@ int CommandRunner::check() {
     if (!open()) {
         return 2;
     }
-    const options::NetworkSettings& network = profile_.network;
+    const options::NetworkSettings network = options::NetworkSettings::load(context_->settings());
     if (!call_.options.skipConnectivityTest &&
         !exchange::testInternetConnection(network.checkHost, network.checkPort, network.checkTimeoutSeconds)) {
-        printError(shell::localText(shell::Text::MessageNoInternet));
+        printError(context_->text(shell::Text::MessageNoInternet));
         return 2;
     }
     QEventLoop loop;
     CheckCollector collector(loop);
-    exchange::CheckReceiver receiver(collector);
-    exchange::LinkCheckRun run(db_.tree, &receiver);
+    exchange::CheckReceiver receiver(collector, &tree());
+    exchange::LinkCheckRun run(tree(), &receiver, context_->texts());
     if (run.start()) {
         loop.exec();
     }
@@ -398,10 +410,11 @@ int CommandRunner::check() {
     if (call_.options.json) {
         QJsonArray broken;
         for (const exchange::CheckRow& row : collector.rows) {
-            broken.append(QJsonObject{{QStringLiteral("status"), row.value},
-                                      {QStringLiteral("statusText"), exchange::brokenStatusText(row.value)},
-                                      {QStringLiteral("title"), store::slotText(row.record->title)},
-                                      {QStringLiteral("address"), store::slotText(row.record->address)}});
+            broken.append(
+                QJsonObject{{QStringLiteral("status"), row.value},
+                            {QStringLiteral("statusText"), exchange::brokenStatusText(row.value, context_->texts())},
+                            {QStringLiteral("title"), row.title},
+                            {QStringLiteral("address"), row.address}});
         }
         const QJsonObject summary{{QStringLiteral("records"), totals.records},
                                   {QStringLiteral("empty"), totals.empty},
@@ -412,10 +425,10 @@ int CommandRunner::check() {
     } else {
         QString out;
         for (const exchange::CheckRow& row : collector.rows) {
-            out += exchange::brokenStatusText(row.value) + QStringLiteral("  ") + describe(*row.record) +
-                   QLatin1Char('\n');
+            out += exchange::brokenStatusText(row.value, context_->texts()) + QStringLiteral("  ") +
+                   describe(row.title, row.address) + QLatin1Char('\n');
         }
-        for (const QString& line : exchange::summaryLines(totals)) {
+        for (const QString& line : exchange::summaryLines(totals, context_->texts())) {
             out += line + QLatin1Char('\n');
         }
         printOut(out);

@@ -120,6 +120,9 @@ void appendLine(QString& out, const QString& line) {
     out += QLatin1String("\r\n");
 }
 
+// Every entry carries the same fixed ADD_DATE stamps. Exports have always been written that way, so
+// a file exported again from the same tree is byte for byte the one before (people keep exports
+// under version control and diff them); the records' own times stay in the database.
 QString linkLine(const store::BookmarkRecord& record) {
     return QStringLiteral("<DT><A HREF=\"%1\" ADD_DATE=\"1239429883\">%2</A>")
         .arg(escapeHtml(store::slotText(record.address)), escapeHtml(store::slotText(record.title)));
@@ -250,7 +253,8 @@ QByteArray bookmarkHtml(const store::BookmarkTree& tree) {
 bool exportBookmarkHtml(const QString& path, const store::BookmarkTree& tree) {
     const QByteArray content = bookmarkHtml(tree);
     return platform::writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
-                                                         static_cast<std::size_t>(content.size())));
+                                                         static_cast<std::size_t>(content.size())))
+        .ok();
 }
 
 } // namespace mv::exchange

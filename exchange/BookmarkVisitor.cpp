@@ -2,7 +2,7 @@
 
 #include "exchange/BrowserRegistry.h"
 #include "platform/Shell.h"
-#include "store/BookmarkTree.h"
+#include "store/BookmarkDocument.h"
 
 #include <QFileInfo>
 
@@ -12,8 +12,8 @@ void BookmarkVisitor::visit(store::BookmarkItem* item) {
     if (item == nullptr || item->record() == nullptr) {
         return;
     }
-    store::BookmarkRecord& record = *item->record();
-    tree_.visit(record);
+    document_.visit(item);
+    const store::BookmarkRecord& record = *item->record();
     if (store::slotIsEmpty(record.address)) {
         if (item->childCount() == 0 && hooks_.openProperties) {
             hooks_.openProperties(item);
@@ -27,8 +27,10 @@ void BookmarkVisitor::visit(store::BookmarkItem* item) {
 }
 
 void BookmarkVisitor::open(const store::BookmarkRecord& record) {
-    QString address = store::slotText(record.address);
-    const bool web = isWebAddress(address);
+    const QString stored = store::slotText(record.address);
+    const std::optional<QString> asWeb = webAddress(stored);
+    const bool web = asWeb.has_value();
+    const QString address = asWeb.value_or(stored);
     // An address that begins like an option would be read as one by the browser or xdg-open.
     if (address.startsWith(QLatin1Char('-'))) {
         return;

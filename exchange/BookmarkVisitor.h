@@ -6,8 +6,8 @@ namespace mv::platform {
 class Shell;
 }
 namespace mv::store {
+class BookmarkDocument;
 class BookmarkItem;
-class BookmarkTree;
 struct BookmarkRecord;
 } // namespace mv::store
 
@@ -25,15 +25,16 @@ public:
         std::function<void(const store::BookmarkRecord&)> addToLastVisited;
     };
 
-    BookmarkVisitor(store::BookmarkTree& tree, BrowserRegistry& browsers, platform::Shell& shell, Hooks hooks = {})
-        : tree_(tree), browsers_(browsers), shell_(shell), hooks_(std::move(hooks)) {}
+    BookmarkVisitor(store::BookmarkDocument& document, BrowserRegistry& browsers, platform::Shell& shell,
+                    Hooks hooks = {})
+        : document_(document), browsers_(browsers), shell_(shell), hooks_(std::move(hooks)) {}
 
     void visit(store::BookmarkItem* item);
 
 private:
     void open(const store::BookmarkRecord& record);
 
-    store::BookmarkTree& tree_;
+    store::BookmarkDocument& document_;
     BrowserRegistry& browsers_;
     platform::Shell& shell_;
     Hooks hooks_;

@@ -65,22 +65,19 @@ std::optional<int> builtInPositionFor(const QString& executable) {
     return std::nullopt;
 }
 
-bool isWebAddress(QString& address) {
+std::optional<QString> webAddress(const QString& address) {
     if (address.isEmpty()) {
-        return false;
+        return std::nullopt;
     }
     // A drive path ("C:\...") on the systems that write them, a file path on this one.
     if ((address.size() > 1 && address.at(1) == QLatin1Char(':')) || address.startsWith(QLatin1Char('/'))) {
-        return false;
+        return std::nullopt;
     }
     if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) ||
         address.startsWith(QLatin1String("ms-help"), Qt::CaseInsensitive)) {
-        return false;
+        return std::nullopt;
     }
-    if (!address.contains(QLatin1Char(':'))) {
-        address.prepend(QStringLiteral("http://"));
-    }
-    return true;
+    return address.contains(QLatin1Char(':')) ? address : QStringLiteral("http://") + address;
 }
 
 BrowserRegistry::BrowserRegistry(IconLocator iconLocator, ProgramFinder programFinder)
@@ -299,11 +296,6 @@ bool BrowserRegistry::isKnown(int position) const {
 QStringList BrowserRegistry::customPaths() const {
     const QReadLocker lock(&lock_);
     return state_.customPaths;
-}
-
-BrowserRegistry& browserRegistry() {
-    static BrowserRegistry registry;
-    return registry;
 }
 
 } // namespace mv::exchange

@@ -10,9 +10,8 @@
 #include <optional>
 #include <vector>
 
-namespace mv::store {
-struct BookmarkRecord;
-}
+#include "store/BrowserImages.h"
+
 namespace mv::options {
 class AppSettings;
 struct SetBlock;
@@ -24,8 +23,8 @@ inline constexpr int kDefaultBrowserId = 10;
 inline constexpr int kFirstBuiltInId = 11;
 inline constexpr int kCustomBrowserId = 100;
 inline constexpr int kBuiltInCount = 12;
-inline constexpr int kFolderIcon = 0;
-inline constexpr int kDefaultBrowserIcon = 1;
+inline constexpr int kFolderIcon = store::kFolderImage;
+inline constexpr int kDefaultBrowserIcon = store::kDefaultBrowserImage;
 inline constexpr int kFirstCustomIcon = 14;
 // The sub id is one byte of the record.
 inline constexpr int kMaxCustomBrowsers = 256;
@@ -40,12 +39,8 @@ struct BuiltInBrowser {
 
 const std::array<BuiltInBrowser, kBuiltInCount>& builtInBrowsers();
 
-struct BrowserChoice {
-    int icon = kDefaultBrowserIcon;
-    std::uint8_t id = kDefaultBrowserId;
-    std::uint8_t subId = 0;
-    bool operator==(const BrowserChoice&) const = default;
-};
+using store::BrowserChoice;
+static_assert(kDefaultBrowserId == store::kDefaultBrowser);
 
 struct BrowserMenuEntry {
     QString label;
@@ -68,7 +63,7 @@ struct IconSource {
 // The browsers the program knows: the twelve built-in kinds recognised by their executable's
 // name, and custom browsers learnt from the executables it meets. Safe to read from worker
 // threads while the user-interface thread teaches it new executables.
-class BrowserRegistry {
+class BrowserRegistry : public store::BrowserImages {
 public:
     // Finds an executable's icon (the desktop entry that runs it); none means it cannot become a
     // custom browser.
@@ -84,9 +79,10 @@ public:
     // Forgets everything learnt (start of a new run, tests).
     void reset();
 
-    BrowserChoice browserFromPath(const QString& executable);
+    BrowserChoice browserFromPath(const QString& executable) override;
     QString browserPath(int id, int subId) const;
     int browserIconIndex(const store::BookmarkRecord* record, bool linkTest) const;
+    int linkImage(const store::BookmarkRecord& record) const override { return browserIconIndex(&record, true); }
 
     // The entries after the "Default browser" entry of a browser menu.
     std::vector<BrowserMenuEntry> menuEntries() const;
@@ -121,15 +117,13 @@ private:
     State state_;
 };
 
-// The registry the whole program shares.
-BrowserRegistry& browserRegistry();
-
 // The built-in position whose executable this is, by file name: the Windows names and the
 // same browsers' Linux executables, without regard to case. A bare name is never taken.
 std::optional<int> builtInPositionFor(const QString& executable);
 
-// Web addresses open in the record's browser, everything else with the desktop's handler. An
-// address without any colon gets "http://" in front.
-bool isWebAddress(QString& address);
+// Web addresses open in the record's browser, everything else with the desktop's handler. The
+// address to request when `address` is a web address (one without any colon gets "http://" in
+// front); none for file paths, mail and help addresses.
+std::optional<QString> webAddress(const QString& address);
 
 } // namespace mv::exchange

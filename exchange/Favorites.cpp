@@ -4,7 +4,7 @@
 #include "platform/SpecialFolders.h"
 #include "shell/CIniReader.h"
 #include "shell/LocalisedText.h"
-#include "store/BookmarkTree.h"
+#include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 
 #include <QDir>
@@ -77,23 +77,19 @@ store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::Bookmar
     return top;
 }
 
-QString importSummaryText(int countBefore, int countNow, qint64 elapsedSeconds, const QString& sourceName) {
+QString importSummaryText(const shell::LocalisedTexts& texts, int countBefore, int countNow, qint64 elapsedSeconds,
+                          const QString& sourceName) {
     // One substitution pass: a source name or a translated label holding "%1" stays as written.
     return QStringLiteral("  %1   %2\n\n  %3   %4\n\n  %5   %6\n\n\n")
-        .arg(shell::localText(shell::Text::MessageImported), QString::number(countNow - countBefore),
-             shell::localText(shell::Text::MessageImportedFrom), sourceName,
-             shell::localText(shell::Text::MessageImportSeconds), QString::number(elapsedSeconds));
-}
-
-void showImportSummary(const store::BookmarkTree& tree, int countBefore, qint64 elapsedSeconds,
-                       const QString& sourceName, const std::function<void(const QString&)>& show) {
-    if (show) {
-        show(importSummaryText(countBefore, tree.itemCount(), elapsedSeconds, sourceName));
-    }
+        .arg(texts.text(shell::Text::MessageImported), QString::number(countNow - countBefore),
+             texts.text(shell::Text::MessageImportedFrom), sourceName, texts.text(shell::Text::MessageImportSeconds),
+             QString::number(elapsedSeconds));
 }
 
 QString shortcutAddress(const QString& path) {
-    return shell::CIniReader(path, kShortcutSection, true).value(QStringLiteral("URL"), QString(), kMaxShortcutAddress);
+    // A relative path is taken from the working folder, as every command-line path is.
+    return shell::CIniReader(path, kShortcutSection, QDir::currentPath())
+        .value(QStringLiteral("URL"), QString(), kMaxShortcutAddress);
 }
 
 QString shortcutFileName(const QString& title) {
@@ -120,10 +116,12 @@ bool writeUrlShortcut(const store::BookmarkRecord& record, const QString& folder
     const QByteArray content =
         QStringEncoder(QStringConverter::System).encode(QStringLiteral("[InternetShortcut]\r\nURL=") + address);
     return platform::writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
-                                                         static_cast<std::size_t>(content.size())));
+                                                         static_cast<std::size_t>(content.size())))
+        .ok();
 }
 
-DroppedShortcut readUrlShortcut(store::BookmarkTree& tree, const QString& path) {
+DroppedShortcut readUrlShortcut(store::BookmarkDocument& document, const QString& path) {
+    store::BookmarkTree& tree = document.tree();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxShortcutBytes) {
         return {};
@@ -141,14 +139,14 @@ DroppedShortcut readUrlShortcut(store::BookmarkTree& tree, const QString& path) 
     }
     const QString address = second.mid(4);
     const std::uint32_t fingerprint = store::computeFingerprint(address);
-    if (store::BookmarkRecord* existing = tree.findByFingerprint(fingerprint)) {
+    if (const store::BookmarkRecord* existing = tree.findByFingerprint(fingerprint)) {
         store::BookmarkItem* item = tree.itemForRecord(existing);
         tree.selectOnly(item);
         return {item, false};
     }
     const QString name = QFileInfo(path).fileName();
     const QString title = name.left(std::max<qsizetype>(0, name.size() - 4));
-    store::BookmarkItem* item = tree.createItem({title, fingerprint, address}, tree.root());
+    store::BookmarkItem* item = document.createItem({title, fingerprint, address}, tree.root());
     if (item != nullptr) {
         tree.selectOnly(item);
     }

@@ -7,10 +7,14 @@
 #include <functional>
 
 namespace mv::store {
+class BookmarkDocument;
 class BookmarkItem;
 class BookmarkTree;
 struct BookmarkRecord;
 } // namespace mv::store
+namespace mv::shell {
+class LocalisedTexts;
+}
 
 namespace mv::exchange {
 
@@ -27,10 +31,9 @@ void importFavoritesFolder(store::BookmarkTree& tree, const QString& folder, sto
 store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::BookmarkItem* parent,
                                        const QString& favorites = platform::favoritesFolder());
 
-// Builds the summary of an import and hands it to `show` (a message box, or standard output).
-void showImportSummary(const store::BookmarkTree& tree, int countBefore, qint64 elapsedSeconds,
-                       const QString& sourceName, const std::function<void(const QString&)>& show);
-QString importSummaryText(int countBefore, int countNow, qint64 elapsedSeconds, const QString& sourceName);
+// The summary an import shows (in a message box, or on standard output).
+QString importSummaryText(const shell::LocalisedTexts& texts, int countBefore, int countNow, qint64 elapsedSeconds,
+                          const QString& sourceName);
 
 // The address of an Internet shortcut file ("URL" of section "InternetShortcut").
 QString shortcutAddress(const QString& path);
@@ -47,6 +50,6 @@ struct DroppedShortcut {
 
 // A ".url" file dropped on the program: adds its bookmark at the top level, or selects the one
 // that has its address already.
-DroppedShortcut readUrlShortcut(store::BookmarkTree& tree, const QString& path);
+DroppedShortcut readUrlShortcut(store::BookmarkDocument& document, const QString& path);
 
 } // namespace mv::exchange

@@ -1,7 +1,8 @@
 #include "exchange/ImportCommands.h"
 
 #include "exchange/Favorites.h"
-#include "store/BookmarkTree.h"
+#include "shell/LocalisedText.h"
+#include "store/BookmarkDocument.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -9,47 +10,67 @@
 namespace mv::exchange {
 namespace {
 
-void expandSubtree(store::BookmarkTree& tree, store::BookmarkItem* item) {
-    tree.setExpanded(item, true);
-    for (int row = 0; row < item->childCount(); ++row) {
-        expandSubtree(tree, item->child(row));
+// The first item after the subtree of `top` in pre-order, or none.
+const store::BookmarkItem* pastSubtree(const store::BookmarkItem* top) {
+    for (const store::BookmarkItem* item = top; !item->isRoot(); item = item->parent()) {
+        if (item->row() + 1 < item->parent()->childCount()) {
+            return item->parent()->child(item->row() + 1);
+        }
+    }
+    return nullptr;
+}
+
+void expandSubtree(store::BookmarkTree& tree, store::BookmarkItem* top) {
+    const store::BookmarkItem* end = pastSubtree(top);
+    for (store::BookmarkItem* item = top; item != end; item = tree.nextInPreOrder(item)) {
+        tree.setExpanded(item, true);
+    }
+}
+
+void showSummary(const store::BookmarkDocument& document, const shell::LocalisedTexts& texts, int before,
+                 const QElapsedTimer& clock, const QString& source, const SummarySink& show) {
+    if (show) {
+        show(importSummaryText(texts, before, document.tree().itemCount(), clock.elapsed() / 1000, source));
     }
 }
 
 } // namespace
 
-HtmlImportResult runHtmlImport(store::BookmarkTree& tree, const QString& path, const SummarySink& show) {
+HtmlImportResult runHtmlImport(store::BookmarkDocument& document, const QString& path,
+                               const shell::LocalisedTexts& texts, const SummarySink& show) {
     QElapsedTimer clock;
     clock.start();
-    const int before = tree.itemCount();
+    const int before = document.tree().itemCount();
     HtmlImportResult result = HtmlImportResult::CannotOpen;
-    {
+    document.addItems([&](store::BookmarkTree& tree) {
         const store::BookmarkTree::BulkChange bulk(tree);
         store::BookmarkItem* folder = addImportFolder(tree);
         result = importBookmarkHtml(path, tree, folder);
         if (folder != nullptr) {
             expandSubtree(tree, folder);
         }
-    }
-    showImportSummary(tree, before, clock.elapsed() / 1000, QFileInfo(path).fileName(), show);
+        return true;
+    });
+    showSummary(document, texts, before, clock, QFileInfo(path).fileName(), show);
     return result;
 }
 
-store::BookmarkItem* runFavoritesImport(store::BookmarkTree& tree, bool underSelected, const QString& favorites,
-                                        const SummarySink& show) {
+store::BookmarkItem* runFavoritesImport(store::BookmarkDocument& document, bool underSelected, const QString& favorites,
+                                        const shell::LocalisedTexts& texts, const SummarySink& show) {
     QElapsedTimer clock;
     clock.start();
-    const int before = tree.itemCount();
-    store::BookmarkItem* parent = underSelected && tree.currentItem() != nullptr ? tree.currentItem() : tree.root();
+    const int before = document.tree().itemCount();
     store::BookmarkItem* folder = nullptr;
-    {
+    document.addItems([&](store::BookmarkTree& tree) {
+        store::BookmarkItem* parent = underSelected && tree.currentItem() != nullptr ? tree.currentItem() : tree.root();
         const store::BookmarkTree::BulkChange bulk(tree);
         folder = importIeFavorites(tree, parent, favorites);
         if (folder != nullptr) {
             expandSubtree(tree, folder);
         }
-    }
-    showImportSummary(tree, before, clock.elapsed() / 1000, QStringLiteral("IE"), show);
+        return folder != nullptr;
+    });
+    showSummary(document, texts, before, clock, QStringLiteral("IE"), show);
     return folder;
 }
 

@@ -7,23 +7,28 @@
 #include <functional>
 
 namespace mv::store {
+class BookmarkDocument;
 class BookmarkItem;
-class BookmarkTree;
 } // namespace mv::store
+namespace mv::shell {
+class LocalisedTexts;
+}
 
 namespace mv::exchange {
 
 using SummarySink = std::function<void(const QString&)>;
 
 // The HTML import command: a new "Imported bookmarks" folder at the end of the top level, the
-// file read into it, every folder of it expanded, then the summary (named after the file).
-HtmlImportResult runHtmlImport(store::BookmarkTree& tree, const QString& path, const SummarySink& show);
+// file read into it, every folder of it expanded, then the summary (named after the file). One
+// document command; the folder stays (empty) when the file cannot be read.
+HtmlImportResult runHtmlImport(store::BookmarkDocument& document, const QString& path,
+                               const shell::LocalisedTexts& texts, const SummarySink& show);
 
 // The Favorites import command: "IE Favorites" below the selected item when new items go under
 // the selection (and one is selected), else at the top level; expanded; then the summary with
 // source "IE". Returns the new folder, or none when there is no Favorites folder (the summary
 // then reports 0).
-store::BookmarkItem* runFavoritesImport(store::BookmarkTree& tree, bool underSelected, const QString& favorites,
-                                        const SummarySink& show);
+store::BookmarkItem* runFavoritesImport(store::BookmarkDocument& document, bool underSelected, const QString& favorites,
+                                        const shell::LocalisedTexts& texts, const SummarySink& show);
 
 } // namespace mv::exchange

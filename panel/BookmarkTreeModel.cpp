@@ -16,6 +16,11 @@ BookmarkTreeModel::BookmarkTreeModel(BookmarkTree& tree, QObject* parent) : QAbs
         beginRemoveRows(indexOf(parentItem), first, last);
     });
     connect(&tree_, &BookmarkTree::itemsRemoved, this, [this] { endRemoveRows(); });
+    connect(&tree_, &BookmarkTree::itemAboutToBeMoved, this,
+            [this](BookmarkItem* from, int row, BookmarkItem* to, int destinationRow) {
+                beginMoveRows(indexOf(from), row, row, indexOf(to), destinationRow);
+            });
+    connect(&tree_, &BookmarkTree::itemMoved, this, [this] { endMoveRows(); });
     connect(&tree_, &BookmarkTree::aboutToReset, this, [this] { beginResetModel(); });
     connect(&tree_, &BookmarkTree::resetDone, this, [this] { endResetModel(); });
     connect(&tree_, &BookmarkTree::itemChanged, this, [this](BookmarkItem* item) {

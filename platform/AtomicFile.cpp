@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,12 +55,17 @@ private:
 bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& write) {
     std::size_t done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const ssize_t written = write ? write(fd, bytes.data() + done, bytes.size() - done)
                                       : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
+            // A write that moves nothing without saying why is a full device.
+            if (errno == 0) {
+                errno = ENOSPC;
+            }
             return false;
         }
         done += static_cast<std::size_t>(written);
@@ -87,18 +93,23 @@ void syncFolder(const QByteArray& target) {
 
 } // namespace
 
-bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes, const WriteFunction& write) {
+QString WriteOutcome::reason() const {
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
+WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes, const WriteFunction& write) {
     const QByteArray target = QFile::encodeName(path);
     TemporaryFile temporary(target);
     if (!temporary.isOpen()) {
-        return false;
+        return {errno != 0 ? errno : EIO};
     }
     if (::fchmod(temporary.fd(), permissionsFor(target)) != 0 || !writeAll(temporary.fd(), bytes, write) ||
         ::fsync(temporary.fd()) != 0 || !temporary.closeFile() || !temporary.renameTo(target)) {
-        return false;
+        const int error = errno != 0 ? errno : EIO;
+        return {error};
     }
     syncFolder(target);
-    return true;
+    return {};
 }
 
 } // namespace mv::platform

@@ -16,7 +16,7 @@ inline constexpr int WM_HANDOVER = 0x460;
 inline constexpr int WM_GRAB_URL = 0x468;
 inline constexpr int WM_CAPTION_BUTTON = 0x764;
 inline constexpr int WM_TRAY_CALLBACK = 0xA88;
-// The link check's rows and progress lines, which the design carries as list and text updates.
+// The link check's rows, progress lines and end, posted from its worker threads.
 inline constexpr int WM_CHECK_ROW = 0x470;
 inline constexpr int WM_CHECK_LINE = 0x471;
 inline constexpr int WM_CHECK_DONE = 0x472;

@@ -1,7 +1,6 @@
 #include "shell/CIniReader.h"
 
 #include "platform/ProgramFolder.h"
-#include "shell/GuardedValue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +10,6 @@
 
 namespace mv::shell {
 namespace {
-
-GuardedValue<QString>& programFolderValue() {
-    static GuardedValue<QString> folder;
-    return folder;
-}
 
 QString executableBaseName() {
     const QString name = QFileInfo(platform::executablePath()).completeBaseName();
@@ -38,22 +32,9 @@ QString unquoted(QString value) {
 
 } // namespace
 
-void CIniReader::setProgramFolder(const QString& folder) {
-    programFolderValue().set(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
-
-QString CIniReader::programFolder() {
-    QString folder = programFolderValue().get();
-    if (folder.isEmpty()) {
-        setProgramFolder(platform::detectProgramFolder());
-        folder = programFolderValue().get();
-    }
-    return folder;
-}
-
-CIniReader::CIniReader(const QString& filePath, const QString& section, bool fromProgramFolder)
+CIniReader::CIniReader(const QString& filePath, const QString& section, const QString& baseFolder)
     : filePath_(filePath), section_(section.isEmpty() ? applicationName() : section) {
-    const QString base = fromProgramFolder ? programFolder() : QDir::currentPath() + QLatin1Char('/');
+    const QString base = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');
     if (filePath_.isEmpty()) {
         filePath_ = base + executableBaseName() + QStringLiteral(".ini");
     } else if (!platform::isAbsoluteStoredPath(filePath_)) {
@@ -102,12 +83,16 @@ QString lookUpIniValue(const QString& content, const QString& section, const QSt
     return fallback;
 }
 
-QString CIniReader::value(const QString& key, const QString& fallback, int maxLength) const {
+QString CIniReader::content() const {
     QFile file(filePath_);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniFileBytes) {
-        return fallback;
+        return {};
     }
-    return lookUpIniValue(decodeIniBytes(file.readAll()), section_, key, fallback, maxLength);
+    return decodeIniBytes(file.readAll());
+}
+
+QString CIniReader::value(const QString& key, const QString& fallback, int maxLength) const {
+    return lookUpIniValue(content(), section_, key, fallback, maxLength);
 }
 
 } // namespace mv::shell

@@ -14,10 +14,9 @@ inline constexpr qint64 kMaxIniFileBytes = 4 * 1024 * 1024;
 // to case; values are cut at 255 characters.
 class CIniReader {
 public:
-    // An empty path means "<folder>/<program name>.ini"; a relative path is completed with the
-    // program folder (fromProgramFolder) or the current folder; an empty section means the
-    // application's name.
-    CIniReader(const QString& filePath, const QString& section, bool fromProgramFolder);
+    // An empty path means "<baseFolder><program name>.ini"; a relative path is completed with
+    // `baseFolder` (which ends with "/"); an empty section means the application's name.
+    CIniReader(const QString& filePath, const QString& section, const QString& baseFolder);
 
     // The value of `key`, or `fallback` when the file, the section or the key is missing.
     QString value(const QString& key, const QString& fallback, int maxLength = kMaxIniValueLength) const;
@@ -26,9 +25,8 @@ public:
     const QString& filePath() const { return filePath_; }
     const QString& section() const { return section_; }
 
-    // The folder relative paths are completed with; set once at start-up.
-    static void setProgramFolder(const QString& folder);
-    static QString programFolder();
+    // The whole file decoded; empty when it cannot be read or is too large to be one.
+    QString content() const;
 
 private:
     QString filePath_;

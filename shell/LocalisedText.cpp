@@ -1,19 +1,10 @@
 #include "shell/LocalisedText.h"
 
-#include "options/RememberedPaths.h"
 #include "shell/CIniReader.h"
-#include "shell/GuardedValue.h"
 
+#include <QFileInfo>
 
 namespace mv::shell {
-namespace {
-
-GuardedValue<QString>& languageFile() {
-    static GuardedValue<QString> path;
-    return path;
-}
-
-} // namespace
 
 int languageIdFor(const QLocale& locale) {
     if (locale.language() == QLocale::Chinese) {
@@ -40,39 +31,28 @@ QString builtInText(Text id, int languageId) {
     return QString::fromUtf16(languageId == kLanguageChinaChinese ? entry.chinese : entry.english);
 }
 
-QString currentLanguageFile() { return languageFile().get(); }
+LocalisedTexts::LocalisedTexts() : LocalisedTexts(QString()) {}
 
-void setCurrentLanguageFile(const QString& path) { languageFile().set(path); }
-
-QString localText(Text id) {
-    const TextEntry& entry = textEntry(id);
-    const QString fallback = builtInText(id, systemLanguageId());
-    if (entry.number == 0) {
-        return fallback;
+LocalisedTexts::LocalisedTexts(const QString& languageFile, int languageId)
+    : languageFile_(languageFile), languageId_(languageId) {
+    // One read of the file serves every text.
+    const QString content =
+        languageFile.isEmpty()
+            ? QString()
+            : CIniReader(languageFile, QStringLiteral("-"), QFileInfo(languageFile).absolutePath()).content();
+    const auto entries = allTexts();
+    texts_.reserve(entries.size());
+    for (const TextEntry& entry : entries) {
+        const QString fallback = builtInText(entry.id, languageId);
+        const QString key = textKey(entry);
+        texts_.push_back(content.isEmpty() || key.isEmpty()
+                             ? fallback
+                             : lookUpIniValue(content, sectionName(entry.section), key, fallback));
     }
-    return CIniReader(currentLanguageFile(), sectionName(entry.section), true).text(entry.number, fallback);
 }
 
-void LanguageCommands::applyStoredLanguage() {
-    setCurrentLanguageFile(paths_.read(options::FileKind::Language));
-}
-
-void LanguageCommands::loadLanguageFile(const QString& path) {
-    paths_.write(options::FileKind::Language, path);
-    setCurrentLanguageFile(path);
-    refresh();
-}
-
-void LanguageCommands::useDefault() {
-    setCurrentLanguageFile(QString());
-    paths_.forget(options::FileKind::Language);
-    refresh();
-}
-
-void LanguageCommands::refresh() {
-    if (refresh_) {
-        refresh_();
-    }
+QString LocalisedTexts::text(Text id) const {
+    return texts_.at(static_cast<std::size_t>(id));
 }
 
 } // namespace mv::shell

@@ -5,11 +5,7 @@
 #include <QLocale>
 #include <QString>
 
-#include <functional>
-
-namespace mv::options {
-class RememberedPaths;
-}
+#include <vector>
 
 namespace mv::shell {
 
@@ -27,37 +23,25 @@ bool chineseDefaults();
 // The built-in default of a text for a language id.
 QString builtInText(Text id, int languageId);
 
-// The process-wide language file; empty when none is loaded. Read from any thread.
-QString currentLanguageFile();
-void setCurrentLanguageFile(const QString& path);
-
-// A text as shown now: the language file's entry, else the built-in default of the system
-// language. Nothing is cached, so a changed file shows at the next lookup.
-QString localText(Text id);
-
-// The language commands: start-up, "Load language file" and "Default". Each refreshes the shown
-// texts through the hook the window layer installs.
-class LanguageCommands {
+// Every text the program shows, as they are now: the language file's entry, else the built-in
+// default of the language. The file is read once, when the texts are made; a value of this type
+// never changes afterwards, so copies can be handed to worker threads.
+class LocalisedTexts {
 public:
-    using RefreshHook = std::function<void()>;
+    // The built-in texts of the system language.
+    LocalisedTexts();
+    // `languageFile` empty: the built-in texts. A missing or unreadable file gives them too.
+    explicit LocalisedTexts(const QString& languageFile, int languageId = systemLanguageId());
 
-    LanguageCommands(options::RememberedPaths& paths, RefreshHook refresh = {})
-        : paths_(paths), refresh_(std::move(refresh)) {}
-
-    // Makes the remembered "ini_path" the current language file.
-    void applyStoredLanguage();
-    // The user chose `path` in the language file dialog.
-    void loadLanguageFile(const QString& path);
-    // Back to the built-in texts, now and at the next start.
-    void useDefault();
-
-    void setRefreshHook(RefreshHook refresh) { refresh_ = std::move(refresh); }
+    QString text(Text id) const;
+    // The file the texts came from; empty for the built-in ones.
+    const QString& languageFile() const { return languageFile_; }
+    int languageId() const { return languageId_; }
 
 private:
-    void refresh();
-
-    options::RememberedPaths& paths_;
-    RefreshHook refresh_;
+    QString languageFile_;
+    int languageId_;
+    std::vector<QString> texts_; // by Text
 };
 
 } // namespace mv::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/BookmarkRecord.h"
+#include "store/BrowserImages.h"
 #include "store/HotList.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@ namespace mv::store {
 class BookmarkTree;
 
 // One node of the tree. The invisible root has no record; every other item owns exactly one.
+// Records are read through the item; they change only through the tree, which announces it.
 class BookmarkItem {
 public:
     BookmarkItem* parent() const { return parent_; }
@@ -27,15 +29,17 @@ public:
     int row() const { return row_; }
     bool isRoot() const { return parent_ == nullptr; }
 
-    BookmarkRecord* record() const { return record_.get(); }
+    const BookmarkRecord* record() const { return record_.get(); }
     QString title() const { return record_ ? slotText(record_->title) : QString(); }
     int image() const { return image_; }
     bool isExpanded() const { return expanded_; }
     bool isMarked() const { return marked_; }
-    // The run-time handle kept in the record's treeItem field.
+    // The run-time handle kept in the record's treeItem field; 0 for the root.
     std::uint32_t handle() const { return handle_; }
     // Ancestors excluding the root: 0 for a top-level item.
     int depth() const;
+    // True when `other` is this item or lies below it.
+    bool contains(const BookmarkItem* other) const;
 
 private:
     friend class BookmarkTree;
@@ -59,9 +63,53 @@ struct NewItem {
     QString browserPath{};
 };
 
+// The fields of a record that a person edits in the property sheet.
+struct RecordEdit {
+    QString title;
+    QString address;
+    QString comments;
+    QString loginName;
+    QString password;
+    std::uint8_t browser = kDefaultBrowser;
+    std::uint8_t browserVariant = 0;
+    std::uint8_t rate = 0;
+    std::uint8_t status = 0;
+    std::int32_t visitCount = 1;
+    SystemTime created{};
+    SystemTime lastVisited{};
+
+    static RecordEdit of(const BookmarkRecord& record);
+};
+
 struct FlatTree {
     std::vector<BookmarkRecord> records; // pre-order
     std::uint32_t hotCount = 0;
+};
+
+// Items taken out of the tree whole (records, handles, subtrees), so that they can be put back
+// exactly where they were. Dropping it frees them.
+class DetachedItems {
+public:
+    DetachedItems() = default;
+    ~DetachedItems();
+    DetachedItems(DetachedItems&&) noexcept = default;
+    DetachedItems& operator=(DetachedItems&&) noexcept;
+    DetachedItems(const DetachedItems&) = delete;
+    DetachedItems& operator=(const DetachedItems&) = delete;
+
+    bool empty() const { return entries_.empty(); }
+
+private:
+    friend class BookmarkTree;
+    struct Entry {
+        std::uint32_t parentHandle; // 0: the root
+        int row;
+        std::unique_ptr<BookmarkItem> item;
+    };
+    std::vector<Entry> entries_;                                          // in the order they left
+    std::vector<std::pair<std::size_t, BookmarkRecord*>> recordSlots_;    // RecordList positions
+    std::vector<std::pair<int, std::uint32_t>> hotRows_;                  // hot-list rows, ascending
+    std::vector<std::pair<std::uint32_t, BookmarkRecord>> parentsBefore_; // parents' records before
 };
 
 inline constexpr int kDefaultHotCapacity = 20;
@@ -74,16 +122,24 @@ class BookmarkTree : public QObject {
 public:
     using Clock = std::function<QDateTime()>;
 
-    BookmarkTree();
+    // `images` may be none (every link shows the default browser); it must outlive the tree.
+    explicit BookmarkTree(BrowserImages* images = nullptr);
     ~BookmarkTree() override;
 
     BookmarkItem* root() { return &root_; }
     const BookmarkItem* root() const { return &root_; }
     int itemCount() const { return static_cast<int>(recordList_.size()); }
     // Every record the tree owns, in the order the records were attached.
-    const std::vector<BookmarkRecord*>& recordList() const { return recordList_; }
+    std::span<const BookmarkRecord* const> recordList() const { return {recordList_.data(), recordList_.size()}; }
     HotList& hotList() { return hotList_; }
     const HotList& hotList() const { return hotList_; }
+    // The record a hot-list row shows.
+    const BookmarkRecord* hotRecord(int row) const;
+    // Puts the item into the hot list at `row` (-1 = last) and sets its record's hot mark; false
+    // when it is there already or is not an item of this tree.
+    bool addToHotList(BookmarkItem* item, int row = -1);
+    // Takes a row out of the hot list and clears its record's hot mark.
+    void removeFromHotList(int row);
 
     // Inserts at `row` of `parent` (-1 = after the last child). Returns none, and makes no record,
     // when the parent is not an item of this tree or the row is out of range.
@@ -93,14 +149,33 @@ public:
     // Deletes many items at once (and their descendants) in time linear in the tree's size; an item
     // below another listed one goes with it.
     void deleteItems(const std::vector<BookmarkItem*>& items);
+    // As deleteItems, but keeps what it takes out so that reattach() can put it back.
+    DetachedItems detachItems(const std::vector<BookmarkItem*>& items);
+    // Puts detached items back at their rows with their handles, records and hot-list rows.
+    void reattach(DetachedItems&& detached);
     void clearAll();
+    // Frees items with their subtrees without recursion.
+    static void freeItems(std::vector<std::unique_ptr<BookmarkItem>> items);
 
-    BookmarkRecord* findByFingerprint(std::uint32_t fingerprint) const;
+    // Moves an item with its subtree below `parent` so that it ends at `row` there (-1 = last).
+    // The records stay the same objects with the same handles. False, and nothing moves, when the
+    // item is the root or not in the tree, the parent is the item itself or below it, or the row
+    // is out of range.
+    bool moveItem(BookmarkItem* item, BookmarkItem* parent, int row);
+
+    // Writes the edited fields (cut to their slots), recomputes the fingerprint, the folder-or-link
+    // state and the image, and announces the change.
+    void editRecord(BookmarkItem* item, const RecordEdit& edit);
+    // Puts back a record's bytes as they were (undo); the run-time handle stays.
+    void restoreRecord(BookmarkItem* item, const BookmarkRecord& bytes);
+
+    const BookmarkRecord* findByFingerprint(std::uint32_t fingerprint) const;
     BookmarkItem* itemForRecord(const BookmarkRecord* record) const;
-    // None once the item is gone.
+    // None once the item is gone; the root for handle 0.
     BookmarkItem* itemForHandle(std::uint32_t handle) const;
+    bool ownsItem(const BookmarkItem* item) const;
     // One more visit, now.
-    void visit(BookmarkRecord& record);
+    void visit(BookmarkItem* item);
 
     // Pre-order: first child, else next sibling, else the next sibling of the nearest ancestor.
     BookmarkItem* nextInPreOrder(const BookmarkItem* item) const;
@@ -118,6 +193,8 @@ public:
 
     // Recomputes the image of an item after its record's browser or state changed.
     void refreshImage(BookmarkItem* item);
+    // The picture a record shows: the folder for a folder, else its browser's.
+    int recordImage(const BookmarkRecord& record) const;
 
     // Capacity of the hot list, a setting; only the rebuild reads it here.
     int hotCapacity() const { return hotCapacity_; }
@@ -151,24 +228,32 @@ Q_SIGNALS:
     void itemsInserted();
     void itemsAboutToBeRemoved(mv::store::BookmarkItem* parent, int first, int last);
     void itemsRemoved();
+    // `destinationRow` counts the destination's children before the move, as item views expect.
+    void itemAboutToBeMoved(mv::store::BookmarkItem* from, int row, mv::store::BookmarkItem* to, int destinationRow);
+    void itemMoved();
     void itemChanged(mv::store::BookmarkItem* item);
     void aboutToReset();
     void resetDone();
 
 private:
     BookmarkItem* attach(std::unique_ptr<BookmarkRecord> record, int image, BookmarkItem* parent, int row);
-    bool ownsItem(const BookmarkItem* item) const;
+    void insertChild(BookmarkItem* parent, int row, std::unique_ptr<BookmarkItem> item);
+    void becomeFolder(BookmarkItem* item);
+    void becomeLink(BookmarkItem* item);
     void collectSubtree(BookmarkItem* item, std::vector<BookmarkItem*>& out) const;
-    void forgetSubtree(const std::vector<BookmarkItem*>& items);
+    void forgetSubtree(const std::vector<BookmarkItem*>& items, DetachedItems& detached);
+    void learnSubtree(BookmarkItem* item);
     // Removes rows of one parent, highest first so that every announced row is still right.
-    void removeRows(BookmarkItem* parent, std::vector<int> rows);
+    void removeRows(BookmarkItem* parent, std::vector<int> rows, DetachedItems& detached);
     void renumberFrom(BookmarkItem* parent, int row);
+    void announceChange(BookmarkItem* item);
     std::uint32_t nextHandle();
 
     BookmarkItem root_;
     std::vector<BookmarkRecord*> recordList_;
     std::unordered_map<std::uint32_t, BookmarkItem*> itemsByHandle_;
     HotList hotList_;
+    BrowserImages* images_;
     BookmarkItem* current_ = nullptr;
     BookmarkItem* anchor_ = nullptr;
     int hotCapacity_ = kDefaultHotCapacity;

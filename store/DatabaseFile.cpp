@@ -6,6 +6,7 @@
 #include "store/ZipArchive.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -45,16 +46,30 @@ void decipherHeader(DatabaseHeader& header, const FormatParameters& parameters, 
     crypto::applyCipher(headerPart(header, parameters), nameKey, crypto::Direction::Decipher, crypto::Aes128);
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path) {
+FileResult failure(FileError error, QString reason = {}) {
+    return {error, std::move(reason)};
+}
+
+FileResult readWholeFile(const QString& path, QByteArray& content) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return failure(FileError::NotFound);
+    }
+    if (info.isDir()) {
+        return failure(FileError::CannotRead, QStringLiteral("it is a folder"));
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failure(FileError::CannotRead, file.errorString());
     }
-    QByteArray content = file.readAll();
+    if (file.size() > kMaxFileBytes) {
+        return failure(FileError::NotDatabase);
+    }
+    content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
+        return failure(FileError::CannotRead, file.errorString());
     }
-    return content;
+    return {};
 }
 
 // The stamp proves the key, not the rest of the header: a damaged block deciphers to garbage
@@ -85,12 +100,44 @@ void DatabaseFile::startNew() {
     header_ = zeroHeader();
 }
 
-bool DatabaseFile::save(const QString& path, BookmarkTree& tree) {
+QString describeFileResult(const FileResult& result, const QString& path) {
+    QString what;
+    switch (result.error) {
+    case FileError::None:
+        what = QStringLiteral("done");
+        break;
+    case FileError::NotFound:
+        what = QStringLiteral("no such file");
+        break;
+    case FileError::CannotRead:
+        what = QStringLiteral("cannot read it");
+        break;
+    case FileError::NotDatabase:
+        what = QStringLiteral("not a Markvault database");
+        break;
+    case FileError::Damaged:
+        what = QStringLiteral("the database is damaged");
+        break;
+    case FileError::WrongPassword:
+        what = QStringLiteral("wrong password");
+        break;
+    case FileError::Cancelled:
+        what = QStringLiteral("no password given");
+        break;
+    case FileError::CannotWrite:
+        what = QStringLiteral("cannot write it");
+        break;
+    }
+    return result.reason.isEmpty() ? QStringLiteral("%1: %2").arg(path, what)
+                                   : QStringLiteral("%1: %2 (%3)").arg(path, what, result.reason);
+}
+
+FileResult DatabaseFile::save(const QString& path, BookmarkTree& tree) {
     const FormatParameters parameters = formatParameters();
     FlatTree flat = tree.flatten();
     const std::span<std::uint8_t> payload = bytesOf(flat.records);
     if (payload.size() > kMaxMemberBytes) {
-        return false;
+        return failure(FileError::CannotWrite, QStringLiteral("too many bookmarks for one database"));
     }
     if (header_.passwordSet == 1 && !payload.empty()) {
         const auto key = header_.payloadKey();
@@ -112,46 +159,56 @@ bool DatabaseFile::save(const QString& path, BookmarkTree& tree) {
         members.push_back({parameters.payloadMemberName(), payload});
     }
     const auto archive = buildZip(members);
-    return archive && platform::writeFileAtomically(path, *archive, write_);
+    if (!archive) {
+        return failure(FileError::CannotWrite, QStringLiteral("the archive could not be built"));
+    }
+    const platform::WriteOutcome written = platform::writeFileAtomically(path, *archive, write_);
+    return written ? FileResult{} : failure(FileError::CannotWrite, written.reason());
 }
 
-bool DatabaseFile::load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
-    const bool loaded = loadInto(path, tree, askPassword);
-    if (!loaded) {
+FileResult DatabaseFile::load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
+    FileResult result = loadInto(path, tree, askPassword);
+    if (!result) {
         header_ = zeroHeader();
     }
-    return loaded;
+    return result;
 }
 
-bool DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
-    const auto content = readWholeFile(path);
-    if (!content) {
-        return false;
+FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
+    QByteArray content;
+    if (FileResult read = readWholeFile(path, content); !read) {
+        return read;
     }
-    ZipReader archive(std::span(reinterpret_cast<const std::uint8_t*>(content->constData()),
-                                static_cast<std::size_t>(content->size())));
+    ZipReader archive(std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
+                                static_cast<std::size_t>(content.size())));
+    if (!archive.isOpen()) {
+        return failure(FileError::NotDatabase);
+    }
     FormatParameters parameters = formatParameters();
+    if (!archive.hasMember(parameters.headerMemberName())) {
+        return failure(FileError::NotDatabase);
+    }
     const auto headerSize = archive.memberSize(parameters.headerMemberName());
     if (!headerSize || *headerSize != parameters.headerLength) {
-        return false;
+        return failure(FileError::Damaged);
     }
     DatabaseHeader header = zeroHeader();
     if (!archive.readMember(parameters.headerMemberName(), headerPart(header, parameters))) {
-        return false;
+        return failure(FileError::Damaged);
     }
     const auto payloadSize = archive.memberSize(parameters.payloadMemberName());
     if (!payloadSize && archive.hasMember(parameters.payloadMemberName())) {
-        return false;
+        return failure(FileError::Damaged);
     }
     if (!crypto::checkValidityStamp(header.stamp)) {
         decipherHeader(header, parameters, payloadSize.value_or(0));
         if (!crypto::checkValidityStamp(header.stamp)) {
-            return false;
+            return failure(FileError::Damaged);
         }
     }
     header_ = header;
     if (!isConsistent(header, parameters)) {
-        return false;
+        return failure(FileError::Damaged);
     }
 
     if (header.passwordSet == 1) {
@@ -160,8 +217,11 @@ bool DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const Passw
             SealedWhilePrompting sealed(parameters);
             password = askPassword ? askPassword() : std::nullopt;
         }
-        if (!password || !checkPassword(*password, header.storedVerifier())) {
-            return false;
+        if (!password) {
+            return failure(FileError::Cancelled);
+        }
+        if (!checkPassword(*password, header.storedVerifier())) {
+            return failure(FileError::WrongPassword);
         }
     }
 
@@ -172,14 +232,14 @@ bool DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const Passw
         const std::uint64_t present = std::min(wanted, *payloadSize);
         records.resize(static_cast<std::size_t>(present / kRecordSize));
         if (!archive.readMember(parameters.payloadMemberName(), bytesOf(records))) {
-            return false;
+            return failure(FileError::Damaged);
         }
         if (header.passwordSet == 1 && !records.empty()) {
             const auto key = header.payloadKey();
             crypto::applyCipher(bytesOf(records), key, crypto::Direction::Decipher, crypto::Xtea);
         }
     }
-    return tree.rebuild(records, header.hotCount);
+    return tree.rebuild(records, header.hotCount) ? FileResult{} : failure(FileError::Damaged);
 }
 
 } // namespace mv::store

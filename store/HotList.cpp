@@ -4,8 +4,8 @@
 
 namespace mv::store {
 
-int HotList::rowOf(const BookmarkRecord* record) const {
-    const auto found = std::find(rows_.begin(), rows_.end(), record);
+int HotList::rowOf(std::uint32_t handle) const {
+    const auto found = std::find(rows_.begin(), rows_.end(), handle);
     return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
 }
 
@@ -13,9 +13,9 @@ QString HotList::rowText(const BookmarkRecord& record) {
     return QStringLiteral("   ") + slotText(record.title);
 }
 
-void HotList::insert(int row, BookmarkRecord* record) {
+void HotList::insert(int row, std::uint32_t handle) {
     Q_EMIT rowsAboutToBeInserted(row, row);
-    rows_.insert(rows_.begin() + row, record);
+    rows_.insert(rows_.begin() + row, handle);
     Q_EMIT rowsInserted();
 }
 

@@ -5,24 +5,27 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace mv::store {
 
-// The rows of the hot list. Each row points at a record the tree owns; the list owns nothing.
+// The rows of the hot list. Each row names a tree item by its handle; the tree drops the rows of
+// items it deletes, so a row never outlives its record.
 class HotList : public QObject {
     Q_OBJECT
 public:
     int count() const { return static_cast<int>(rows_.size()); }
-    BookmarkRecord* record(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
-    int rowOf(const BookmarkRecord* record) const;
+    std::uint32_t handle(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+    int rowOf(std::uint32_t handle) const;
+    bool contains(std::uint32_t handle) const { return rowOf(handle) >= 0; }
     // The row text: three spaces, then the title.
     static QString rowText(const BookmarkRecord& record);
 
-    void append(BookmarkRecord* record) { insert(count(), record); }
-    void insert(int row, BookmarkRecord* record);
+    void append(std::uint32_t handle) { insert(count(), handle); }
+    void insert(int row, std::uint32_t handle);
     void removeRow(int row);
-    // Drops every row that shows one of these records (they are about to be freed).
+    // Drops every row whose handle matches (their items are about to go).
     template <typename Predicate> void removeIf(Predicate isGone);
     void clear();
 
@@ -35,7 +38,7 @@ Q_SIGNALS:
     void resetDone();
 
 private:
-    std::vector<BookmarkRecord*> rows_;
+    std::vector<std::uint32_t> rows_;
 };
 
 template <typename Predicate> void HotList::removeIf(Predicate isGone) {

@@ -19,8 +19,7 @@ void addSampleLink(BookmarkTree& tree) {
     if (item == nullptr) {
         return;
     }
-    item->record()->hot = 1;
-    tree.hotList().insert(0, item->record());
+    tree.addToHotList(item, 0);
 }
 
 bool countsAsEmpty(const BookmarkTree& tree, bool chineseInterface) {

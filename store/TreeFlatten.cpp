@@ -2,8 +2,6 @@
 // records whose level field says how deep each one sits.
 #include "store/BookmarkTree.h"
 
-#include "store/RecordImage.h"
-
 #include <algorithm>
 #include <optional>
 
@@ -21,18 +19,31 @@ FlatTree BookmarkTree::flatten() {
     FlatTree flat;
     flat.hotCount = static_cast<std::uint32_t>(hotList_.count());
     for (int row = 0; row < hotList_.count(); ++row) {
-        BookmarkRecord* record = hotList_.record(row);
-        record->hot = 1;
-        record->hotIndex = row;
+        if (BookmarkItem* item = itemForHandle(hotList_.handle(row)); item != nullptr && !item->isRoot()) {
+            item->record_->hot = 1;
+            item->record_->hotIndex = row;
+        }
     }
     flat.records.reserve(recordList_.size());
-    forEachItem([&flat](BookmarkItem* item) {
-        BookmarkRecord& record = *item->record();
-        record.level = item->depth();
+    // The depth is carried along the walk instead of counted up the ancestors for every item.
+    int depth = 0;
+    for (BookmarkItem* item = firstItem(); item != nullptr;) {
+        BookmarkRecord& record = *item->record_;
+        record.level = depth;
         record.expanded = item->isExpanded() ? 1 : 0;
         record.selected = item->isMarked() ? 1 : 0;
         flat.records.push_back(record);
-    });
+        if (!item->children_.empty()) {
+            item = item->children_.front().get();
+            ++depth;
+            continue;
+        }
+        while (item != nullptr && !item->isRoot() && item->row_ + 1 >= item->parent_->childCount()) {
+            item = item->parent_;
+            --depth;
+        }
+        item = item == nullptr || item->isRoot() ? nullptr : item->parent_->child(item->row_ + 1);
+    }
     return flat;
 }
 
@@ -41,7 +52,7 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
     // larger than the capacity, whatever count a file claims.
     const std::size_t slotCount =
         std::min<std::size_t>(storedHotCount, static_cast<std::size_t>(std::max(0, hotCapacity_)));
-    std::vector<BookmarkRecord*> hotSlots(slotCount, nullptr);
+    std::vector<std::uint32_t> hotSlots(slotCount, 0);
 
     std::optional<BulkChange> bulk(std::in_place, *this);
     BookmarkItem* previous = nullptr;
@@ -90,7 +101,7 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
             caret = item;
         }
         if (attached->hot == 1 && attached->hotIndex >= 0 && static_cast<std::size_t>(attached->hotIndex) < slotCount) {
-            hotSlots[static_cast<std::size_t>(attached->hotIndex)] = attached;
+            hotSlots[static_cast<std::size_t>(attached->hotIndex)] = item->handle_;
         }
         previous = item;
         previousLevel = level;
@@ -98,16 +109,16 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
     }
 
     if (complete) {
-        forEachItem([](BookmarkItem* item) { item->expanded_ = item->record()->expanded == 1; });
+        forEachItem([](BookmarkItem* item) { item->expanded_ = item->record_->expanded == 1; });
         if (caret != nullptr) {
             current_ = caret;
         }
     }
     bulk.reset();
     if (complete) {
-        for (BookmarkRecord* record : hotSlots) {
-            if (record != nullptr) {
-                hotList_.append(record);
+        for (const std::uint32_t handle : hotSlots) {
+            if (handle != 0) {
+                hotList_.append(handle);
             }
         }
     }

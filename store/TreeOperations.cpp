@@ -1,17 +1,17 @@
 #include "store/TreeOperations.h"
 
-#include "store/BookmarkTree.h"
+#include "store/BookmarkDocument.h"
 
 #include <optional>
 #include <unordered_map>
 
 namespace mv::store {
 
-std::vector<BookmarkRecord*> findDuplicates(const BookmarkTree& tree) {
+std::vector<const BookmarkRecord*> findDuplicates(const BookmarkTree& tree) {
     // One group per address in order of first appearance; hashing keeps it linear.
     std::unordered_map<std::uint32_t, std::size_t> groupOf;
-    std::vector<std::vector<BookmarkRecord*>> groups;
-    for (BookmarkRecord* record : tree.recordList()) {
+    std::vector<std::vector<const BookmarkRecord*>> groups;
+    for (const BookmarkRecord* record : tree.recordList()) {
         if (record->fingerprint == kNoFingerprint) {
             continue;
         }
@@ -22,7 +22,7 @@ std::vector<BookmarkRecord*> findDuplicates(const BookmarkTree& tree) {
             groups[found->second].push_back(record);
         }
     }
-    std::vector<BookmarkRecord*> duplicates;
+    std::vector<const BookmarkRecord*> duplicates;
     for (const auto& group : groups) {
         duplicates.insert(duplicates.end(), group.begin(), group.end());
     }
@@ -53,16 +53,19 @@ bool markEmpty(BookmarkItem* item, std::vector<BookmarkItem*>& topmost, int& cou
 
 } // namespace
 
-int clearEmptyBookmarks(BookmarkTree& tree) {
+int clearEmptyBookmarks(BookmarkDocument& document) {
     std::vector<BookmarkItem*> topmost;
     int count = 0;
-    markEmpty(tree.root(), topmost, count);
+    markEmpty(document.tree().root(), topmost, count);
+    if (topmost.empty()) {
+        return 0;
+    }
     constexpr std::size_t kAnnouncedOneByOne = 64;
     std::optional<BookmarkTree::BulkChange> bulk;
     if (topmost.size() > kAnnouncedOneByOne) {
-        bulk.emplace(tree);
+        bulk.emplace(document.tree());
     }
-    tree.deleteItems(topmost);
+    document.deleteItems(topmost);
     return count;
 }
 

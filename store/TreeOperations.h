@@ -6,6 +6,7 @@
 
 namespace mv::store {
 
+class BookmarkDocument;
 class BookmarkItem;
 class BookmarkTree;
 struct BookmarkRecord;
@@ -13,11 +14,11 @@ struct BookmarkRecord;
 // The records that repeat an earlier record's address: for each address, in the order its first
 // record appears in the RecordList, every later record with it. Records without an address are
 // never listed.
-std::vector<BookmarkRecord*> findDuplicates(const BookmarkTree& tree);
+std::vector<const BookmarkRecord*> findDuplicates(const BookmarkTree& tree);
 
 // Deletes every item without an address and without children, and every folder left empty by
-// that, up to the top level. Returns the number of items removed.
-int clearEmptyBookmarks(BookmarkTree& tree);
+// that, up to the top level, as one document command. Returns the number of items removed.
+int clearEmptyBookmarks(BookmarkDocument& document);
 
 // The next item after `after` (pre-order, wrapping to the top) whose title or address contains
 // `text`, ignoring case; none when nothing matches.

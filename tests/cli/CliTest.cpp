@@ -81,8 +81,11 @@ TEST_F(CliTest, ProtectedDatabaseThroughStandardInput) {
 
     const Result wrong = cli({QStringLiteral("clear-empty"), db, QStringLiteral("--password-stdin")}, "nope\n");
     EXPECT_NE(wrong.exitCode, 0);
-    EXPECT_TRUE(wrong.err.contains(QStringLiteral("not a Markvault database, damaged, or wrong password")));
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral(": wrong password"))) << wrong.err.toStdString();
     EXPECT_EQ(read(db), protectedBytes) << "a failed command never rewrites the database";
+    const Result missing = cli({QStringLiteral("info"), home.path(QStringLiteral("absent.mvd"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("absent.mvd: no such file"))) << missing.err.toStdString();
 
     const Result info = cli({QStringLiteral("info"), db, QStringLiteral("--password-stdin")}, "s3cret\n");
     EXPECT_EQ(info.exitCode, 0);

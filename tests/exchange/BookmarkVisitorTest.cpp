@@ -1,7 +1,7 @@
 #include "exchange/BookmarkVisitor.h"
 #include "exchange/BrowserRegistry.h"
 #include "platform/Shell.h"
-#include "store/BookmarkTree.h"
+#include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 
 #include "support/TestHome.h"
@@ -35,20 +35,23 @@ protected:
     store::BookmarkItem* add(const QString& address, int browser = 10, int variant = 0) {
         store::BookmarkItem* item =
             tree.createItem({QStringLiteral("t"), store::computeFingerprint(address), address}, tree.root());
-        item->record()->browser = static_cast<std::uint8_t>(browser);
-        item->record()->browserVariant = static_cast<std::uint8_t>(variant);
+        store::RecordEdit edit = store::RecordEdit::of(*item->record());
+        edit.browser = static_cast<std::uint8_t>(browser);
+        edit.browserVariant = static_cast<std::uint8_t>(variant);
+        tree.editRecord(item, edit);
         return item;
     }
 
     mv::test::TestHome home;
-    store::BookmarkTree tree;
+    store::BookmarkDocument document;
+    store::BookmarkTree& tree = document.tree();
     exchange::BrowserRegistry browsers{[](const QString&) { return std::optional<QString>(QStringLiteral("icon")); },
                                        [](const QString&) { return QString(); }};
     RecordingShell shell;
     QStringList edited;
     QStringList lastVisited;
     exchange::BookmarkVisitor visitor{
-        tree,
+        document,
         browsers,
         shell,
         {[this](store::BookmarkItem* item) { edited << item->title(); },

@@ -175,9 +175,9 @@ TEST(BrowserRegistry, WebAddressRule) {
         {QStringLiteral("https://example.com"), true, QStringLiteral("https://example.com")},
     };
     for (const Case& c : cases) {
-        QString address = c.address;
-        EXPECT_EQ(isWebAddress(address), c.web) << c.address.toStdString();
-        EXPECT_EQ(address, c.after);
+        const std::optional<QString> address = webAddress(c.address);
+        EXPECT_EQ(address.has_value(), c.web) << c.address.toStdString();
+        EXPECT_EQ(address.value_or(c.address), c.after);
     }
 }
 

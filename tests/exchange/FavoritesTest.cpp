@@ -1,6 +1,6 @@
 #include "exchange/Favorites.h"
 #include "shell/LocalisedText.h"
-#include "store/BookmarkTree.h"
+#include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 #include "store/TreeTestSupport.h"
 
@@ -57,14 +57,13 @@ TEST(Favorites, MissingOrEmptyFavoritesFolder) {
     QDir().mkpath(home.path(QStringLiteral("Favorites")));
     ASSERT_NE(exchange::importIeFavorites(tree, tree.root()), nullptr);
     EXPECT_EQ(shape(tree), "IE Favorites");
-    QString shown;
-    exchange::showImportSummary(tree, 0, 3, QStringLiteral("IE"), [&shown](const QString& text) { shown = text; });
+    const shell::LocalisedTexts texts;
+    const QString shown = exchange::importSummaryText(texts, 0, tree.itemCount(), 3, QStringLiteral("IE"));
     EXPECT_EQ(shown, QStringLiteral("  %1   1\n\n  %2   IE\n\n  %3   3\n\n\n")
-                         .arg(shell::localText(shell::Text::MessageImported),
-                              shell::localText(shell::Text::MessageImportedFrom),
-                              shell::localText(shell::Text::MessageImportSeconds)));
+                         .arg(texts.text(shell::Text::MessageImported), texts.text(shell::Text::MessageImportedFrom),
+                              texts.text(shell::Text::MessageImportSeconds)));
     // A file name that looks like a placeholder is shown as it is.
-    const QString named = exchange::importSummaryText(0, 2, 5, QStringLiteral("100%1 %6.html"));
+    const QString named = exchange::importSummaryText(texts, 0, 2, 5, QStringLiteral("100%1 %6.html"));
     EXPECT_TRUE(named.contains(QStringLiteral("   100%1 %6.html\n"))) << named.toStdString();
     EXPECT_TRUE(named.contains(QStringLiteral("   5\n")));
 }
@@ -99,24 +98,25 @@ TEST(Favorites, ShortcutWrittenAsTwoLinesAndAlwaysInsideItsFolder) {
 
 TEST(Favorites, DroppedShortcutNeedsUrlOnTheSecondLine) {
     mv::test::TestHome home;
-    store::BookmarkTree tree;
+    store::BookmarkDocument document;
+    store::BookmarkTree& tree = document.tree();
     const QString capitals =
         home.writeFile(QStringLiteral("News.url"), "[InternetShortcut]\r\nURL=https://n.test/\r\n");
     const QString third =
         home.writeFile(QStringLiteral("Late.url"), "[InternetShortcut]\r\nIconIndex=1\r\nURL=https://l.test/\r\n");
 
-    exchange::DroppedShortcut dropped = exchange::readUrlShortcut(tree, capitals);
+    exchange::DroppedShortcut dropped = exchange::readUrlShortcut(document, capitals);
     ASSERT_TRUE(dropped.added);
     EXPECT_EQ(dropped.item->title(), QStringLiteral("News"));
     EXPECT_EQ(tree.currentItem(), dropped.item);
     EXPECT_TRUE(dropped.item->isMarked());
 
-    EXPECT_EQ(exchange::readUrlShortcut(tree, third).item, nullptr);
+    EXPECT_EQ(exchange::readUrlShortcut(document, third).item, nullptr);
     EXPECT_EQ(tree.itemCount(), 1);
 
     mv::test::buildTree(tree, {"Other"});
     tree.selectOnly(tree.root()->child(1));
-    dropped = exchange::readUrlShortcut(tree, capitals);
+    dropped = exchange::readUrlShortcut(document, capitals);
     EXPECT_FALSE(dropped.added);
     EXPECT_EQ(dropped.item, tree.root()->child(0)) << "the bookmark that has the address is selected";
     EXPECT_EQ(tree.currentItem(), tree.root()->child(0));
@@ -132,28 +132,33 @@ namespace {
 TEST(ImportCommands, FavoritesGoUnderTheSelectedItemWhenTheOptionSaysSo) {
     mv::test::TestHome home;
     home.writeFile(QStringLiteral("Favorites/sub/a.url"), shortcut("https://a.test/"));
-    store::BookmarkTree tree;
+    store::BookmarkDocument document;
+    store::BookmarkTree& tree = document.tree();
     mv::test::buildTree(tree, {"Link"});
     tree.selectOnly(tree.root()->child(0));
     QString summary;
-    store::BookmarkItem* folder = exchange::runFavoritesImport(tree, true, home.path(QStringLiteral("Favorites")),
-                                                               [&summary](const QString& text) { summary = text; });
+    const shell::LocalisedTexts texts;
+    store::BookmarkItem* folder =
+        exchange::runFavoritesImport(document, true, home.path(QStringLiteral("Favorites")), texts,
+                                     [&summary](const QString& text) { summary = text; });
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(shape(tree), "Link(IE Favorites(sub(a)))");
     EXPECT_TRUE(folder->isExpanded());
     EXPECT_TRUE(folder->child(0)->isExpanded());
     EXPECT_TRUE(summary.contains(QStringLiteral("   3\n"))) << "directories count too";
 
-    exchange::runFavoritesImport(tree, false, home.path(QStringLiteral("Favorites")), {});
+    exchange::runFavoritesImport(document, false, home.path(QStringLiteral("Favorites")), texts, {});
     EXPECT_EQ(tree.root()->childCount(), 2) << "top level when the option says so";
 }
 
 TEST(ImportCommands, HtmlImportKeepsItsFolderEvenForAFileThatIsNotABookmarkFile) {
     mv::test::TestHome home;
     const QString path = home.writeFile(QStringLiteral("notes.html"), "<html>not bookmarks</html>\n");
-    store::BookmarkTree tree;
+    store::BookmarkDocument document;
+    const store::BookmarkTree& tree = document.tree();
     QString summary;
-    EXPECT_EQ(exchange::runHtmlImport(tree, path, [&summary](const QString& text) { summary = text; }),
+    EXPECT_EQ(exchange::runHtmlImport(document, path, shell::LocalisedTexts(),
+                                      [&summary](const QString& text) { summary = text; }),
               exchange::HtmlImportResult::NotBookmarkFile);
     EXPECT_EQ(shape(tree), "Imported bookmarks");
     EXPECT_TRUE(summary.contains(QStringLiteral("   1\n")));

@@ -1,6 +1,6 @@
 #include "shell/LocalisedText.h"
 #include "options/AppSettings.h"
-#include "options/RememberedPaths.h"
+#include "shell/AppContext.h"
 #include "shell/CIniReader.h"
 #include "shell/LanguageTemplate.h"
 #include "shell/TextCatalogue.h"
@@ -24,11 +24,7 @@ QByteArray utf16WithBom(const QString& text) {
 
 class LocalisedTextTest : public testing::Test {
 protected:
-    void SetUp() override {
-        CIniReader::setProgramFolder(home.path(QStringLiteral("Markvault")));
-        setCurrentLanguageFile(QString());
-    }
-    void TearDown() override { setCurrentLanguageFile(QString()); }
+    QString programFolder() const { return home.path(QStringLiteral("Markvault/")); }
 
     // The default the system language selects in this test run.
     static QString systemDefault(Text id) { return builtInText(id, systemLanguageId()); }
@@ -50,18 +46,21 @@ TEST_F(LocalisedTextTest, FileDefiningSomeKeysMixesWithTheDefaults) {
     const QString file =
         home.writeFile(QStringLiteral("partial.ini"),
                        "; a comment\n[panel]\n73 = Lesezeichen\r\n57=\"  padded  \"\n[MENU]\n1=Datei\n");
-    setCurrentLanguageFile(file);
-    EXPECT_EQ(localText(Text::PanelItems), QStringLiteral("Lesezeichen")) << "section names ignore case";
-    EXPECT_EQ(localText(Text::PanelSearchPrompt), QStringLiteral("  padded  "));
-    EXPECT_EQ(localText(Text::MenuFile), QStringLiteral("Datei"));
-    EXPECT_EQ(localText(Text::MenuTools), systemDefault(Text::MenuTools));
-    EXPECT_EQ(localText(Text::MessageNoMatch), systemDefault(Text::MessageNoMatch)) << "section missing";
-    // Both uses of one key show the file's text.
+    const LocalisedTexts texts(file);
+    EXPECT_EQ(texts.text(Text::PanelItems), QStringLiteral("Lesezeichen")) << "section names ignore case";
+    EXPECT_EQ(texts.text(Text::PanelSearchPrompt), QStringLiteral("  padded  "));
+    EXPECT_EQ(texts.text(Text::MenuFile), QStringLiteral("Datei"));
+    EXPECT_EQ(texts.text(Text::MenuTools), systemDefault(Text::MenuTools));
+    EXPECT_EQ(texts.text(Text::MessageNoMatch), systemDefault(Text::MessageNoMatch)) << "section missing";
+    // Read once: a later change of the file shows only in texts made afterwards.
     home.writeFile(QStringLiteral("partial.ini"), "[PANEL]\n112=Halt\n");
-    EXPECT_EQ(localText(Text::PanelCheckStop), QStringLiteral("Halt"));
-    EXPECT_EQ(localText(Text::PanelClearEmptyAfterCheck), QStringLiteral("Halt"));
-    // Texts without a key ignore the file.
-    EXPECT_EQ(localText(Text::CheckStatus404), systemDefault(Text::CheckStatus404));
+    EXPECT_EQ(texts.text(Text::MenuFile), QStringLiteral("Datei"));
+    // Both uses of one key show the file's text.
+    const LocalisedTexts changed(file);
+    EXPECT_EQ(changed.text(Text::PanelCheckStop), QStringLiteral("Halt"));
+    EXPECT_EQ(changed.text(Text::PanelClearEmptyAfterCheck), QStringLiteral("Halt"));
+    EXPECT_EQ(LocalisedTexts(home.path(QStringLiteral("missing.ini"))).text(Text::MenuFile),
+              systemDefault(Text::MenuFile));
 }
 
 TEST_F(LocalisedTextTest, Utf16AndUtf8FilesBothRead) {
@@ -70,55 +69,60 @@ TEST_F(LocalisedTextTest, Utf16AndUtf8FilesBothRead) {
         home.writeFile(QStringLiteral("u16.ini"), utf16WithBom(QStringLiteral("[MENU]\r\n1=") + text));
     const QString utf8 = home.writeFile(QStringLiteral("u8.ini"), "\xEF\xBB\xBF[MENU]\n1=" + text.toUtf8());
     const QString plain = home.writeFile(QStringLiteral("plain.ini"), "[MENU]\n1=Fichier\n");
-    EXPECT_EQ(CIniReader(utf16, QStringLiteral("MENU"), true).text(1, {}), text);
-    EXPECT_EQ(CIniReader(utf8, QStringLiteral("MENU"), true).text(1, {}), text);
-    EXPECT_EQ(CIniReader(plain, QStringLiteral("menu"), true).text(1, {}), QStringLiteral("Fichier"));
+    EXPECT_EQ(CIniReader(utf16, QStringLiteral("MENU"), programFolder()).text(1, {}), text);
+    EXPECT_EQ(CIniReader(utf8, QStringLiteral("MENU"), programFolder()).text(1, {}), text);
+    EXPECT_EQ(CIniReader(plain, QStringLiteral("menu"), programFolder()).text(1, {}), QStringLiteral("Fichier"));
 }
 
 TEST_F(LocalisedTextTest, ReaderRules) {
     home.writeFile(QStringLiteral("Markvault/Language/x.ini"),
                    "[A]\nk=first\nK=second\n[b]\nlong=" + QByteArray(300, 'y') + "\n[a]\nother=later section\n");
-    const CIniReader relative(QStringLiteral("Language/x.ini"), QStringLiteral("a"), true);
+    const CIniReader relative(QStringLiteral("Language/x.ini"), QStringLiteral("a"), programFolder());
     EXPECT_EQ(relative.filePath(), home.path(QStringLiteral("Markvault/Language/x.ini")));
     EXPECT_EQ(relative.value(QStringLiteral("K"), {}), QStringLiteral("first"));
     EXPECT_EQ(relative.value(QStringLiteral("other"), QStringLiteral("none")), QStringLiteral("none"))
         << "only the first section of a name counts";
-    EXPECT_EQ(CIniReader(QStringLiteral("Language/x.ini"), QStringLiteral("B"), true)
+    EXPECT_EQ(CIniReader(QStringLiteral("Language/x.ini"), QStringLiteral("B"), programFolder())
                   .value(QStringLiteral("long"), {})
                   .size(),
               255);
-    EXPECT_EQ(CIniReader(QStringLiteral("missing.ini"), QStringLiteral("A"), true)
+    EXPECT_EQ(CIniReader(QStringLiteral("missing.ini"), QStringLiteral("A"), programFolder())
                   .value(QStringLiteral("k"), QStringLiteral("d")),
               QStringLiteral("d"));
-    EXPECT_TRUE(CIniReader(QString(), QStringLiteral("A"), true)
+    EXPECT_TRUE(CIniReader(QString(), QStringLiteral("A"), programFolder())
                     .filePath()
                     .startsWith(home.path(QStringLiteral("Markvault/"))));
-    EXPECT_TRUE(CIniReader(QString(), QStringLiteral("A"), true).filePath().endsWith(QStringLiteral(".ini")));
+    EXPECT_TRUE(
+        CIniReader(QString(), QStringLiteral("A"), programFolder()).filePath().endsWith(QStringLiteral(".ini")));
 }
 
 TEST_F(LocalisedTextTest, LoadRemembersRelativelyAndDefaultRestoresNowAndAtNextStart) {
-    mv::options::AppSettings settings(home.path(QStringLiteral("profile.conf")));
-    mv::options::RememberedPaths paths(settings, home.path(QStringLiteral("Markvault/")));
-    int refreshes = 0;
-    LanguageCommands commands(paths, [&refreshes] { ++refreshes; });
+    const QString profile = home.path(QStringLiteral("profile.conf"));
+    const auto start = [&] { return std::make_unique<AppContext>(AppContext::Setup{programFolder(), profile}); };
     const QString file = home.writeFile(QStringLiteral("Markvault/Language/de.ini"), "[MENU]\n1=Datei\n");
-
-    commands.loadLanguageFile(file);
-    EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(localText(Text::MenuFile), QStringLiteral("Datei"));
-    EXPECT_EQ(settings.readString(QStringLiteral("Settings"), QStringLiteral("ini_path")),
-              QStringLiteral("Language/de.ini"));
-
-    setCurrentLanguageFile(QString()); // a new start
-    commands.applyStoredLanguage();
-    EXPECT_EQ(localText(Text::MenuFile), QStringLiteral("Datei"));
-
-    commands.useDefault();
-    EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(localText(Text::MenuFile), systemDefault(Text::MenuFile));
-    EXPECT_FALSE(settings.contains(QStringLiteral("Settings"), QStringLiteral("ini_path")));
-    commands.applyStoredLanguage();
-    EXPECT_EQ(localText(Text::MenuFile), systemDefault(Text::MenuFile));
+    {
+        const auto context = start();
+        int refreshes = 0;
+        QObject::connect(context.get(), &AppContext::textsChanged, [&refreshes] { ++refreshes; });
+        context->loadLanguageFile(file);
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(context->text(Text::MenuFile), QStringLiteral("Datei"));
+        EXPECT_EQ(context->settings().readString(QStringLiteral("Settings"), QStringLiteral("ini_path")),
+                  QStringLiteral("Language/de.ini"));
+        ASSERT_TRUE(context->settings().sync());
+    }
+    {
+        const auto context = start(); // a new start
+        EXPECT_EQ(context->text(Text::MenuFile), QStringLiteral("Datei"));
+        int refreshes = 0;
+        QObject::connect(context.get(), &AppContext::textsChanged, [&refreshes] { ++refreshes; });
+        context->useDefaultLanguage();
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(context->text(Text::MenuFile), systemDefault(Text::MenuFile));
+        EXPECT_FALSE(context->settings().contains(QStringLiteral("Settings"), QStringLiteral("ini_path")));
+        ASSERT_TRUE(context->settings().sync());
+    }
+    EXPECT_EQ(start()->text(Text::MenuFile), systemDefault(Text::MenuFile));
 }
 
 TEST_F(LocalisedTextTest, ShippedLanguageFilesAreCompleteAndCurrent) {
@@ -129,15 +133,16 @@ TEST_F(LocalisedTextTest, ShippedLanguageFilesAreCompleteAndCurrent) {
 
     QSet<QString> seen;
     for (const TextEntry& entry : allTexts()) {
-        const QString key = sectionName(entry.section) + QString::number(entry.number);
-        if (entry.number == 0 || seen.contains(key)) {
+        const QString key = sectionName(entry.section) + textKey(entry);
+        if (textKey(entry).isEmpty() || seen.contains(key)) {
             continue;
         }
         seen.insert(key);
         SCOPED_TRACE(key.toStdString());
-        EXPECT_EQ(CIniReader(english, sectionName(entry.section), true).text(entry.number, QStringLiteral("<missing>")),
+        const QString missing = QStringLiteral("<missing>");
+        EXPECT_EQ(CIniReader(english, sectionName(entry.section), {}).value(textKey(entry), missing),
                   builtInText(entry.id, kLanguageEnglish));
-        EXPECT_EQ(CIniReader(chinese, sectionName(entry.section), true).text(entry.number, QStringLiteral("<missing>")),
+        EXPECT_EQ(CIniReader(chinese, sectionName(entry.section), {}).value(textKey(entry), missing),
                   builtInText(entry.id, kLanguageChinaChinese));
     }
 }

@@ -1,6 +1,5 @@
 #include "store/BookmarkTree.h"
 #include "store/Fingerprint.h"
-#include "store/RecordImage.h"
 #include "store/SampleLink.h"
 #include "store/TreeTestSupport.h"
 
@@ -81,7 +80,8 @@ TEST(BookmarkTree, CreateItemFillsTheRecord) {
     EXPECT_EQ(record.treeItem, item->handle());
     EXPECT_TRUE(reservedBytesAreZero(record));
     EXPECT_EQ(item->image(), kDefaultBrowserImage);
-    EXPECT_EQ(tree.recordList(), std::vector<BookmarkRecord*>{item->record()});
+    ASSERT_EQ(tree.recordList().size(), 1u);
+    EXPECT_EQ(tree.recordList().front(), item->record());
 }
 
 TEST(BookmarkTree, ImageOverrideMakesFoldersAndOtherImages) {
@@ -119,7 +119,7 @@ TEST(BookmarkTree, FirstChildMakesAFolderAndLosingTheOnlyChildMakesALink) {
     EXPECT_EQ(a->record()->isLink, 0) << "still has C";
     tree.deleteItem(findByTitle(tree, QStringLiteral("C")));
     EXPECT_EQ(a->record()->isLink, 1);
-    EXPECT_EQ(a->image(), recordImage(*a->record()));
+    EXPECT_EQ(a->image(), tree.recordImage(*a->record()));
     EXPECT_EQ(a->image(), kDefaultBrowserImage);
     EXPECT_EQ(shape(tree), "A,D");
 }
@@ -129,8 +129,8 @@ TEST(BookmarkTree, DeleteFreesDescendantsAndEveryReferenceToThem) {
     buildTree(tree, {"A", "  B", "    C", "D"});
     BookmarkItem* c = findByTitle(tree, QStringLiteral("C"));
     BookmarkItem* d = findByTitle(tree, QStringLiteral("D"));
-    tree.hotList().append(c->record());
-    tree.hotList().append(d->record());
+    tree.addToHotList(c);
+    tree.addToHotList(d);
     tree.setCurrentItem(c);
     const std::uint32_t cFingerprint = c->record()->fingerprint;
 
@@ -138,10 +138,11 @@ TEST(BookmarkTree, DeleteFreesDescendantsAndEveryReferenceToThem) {
 
     EXPECT_EQ(shape(tree), "D");
     EXPECT_EQ(tree.itemCount(), 1);
-    EXPECT_EQ(tree.recordList(), std::vector<BookmarkRecord*>{d->record()});
+    ASSERT_EQ(tree.recordList().size(), 1u);
+    EXPECT_EQ(tree.recordList().front(), d->record());
     EXPECT_EQ(tree.findByFingerprint(cFingerprint), nullptr);
     ASSERT_EQ(tree.hotList().count(), 1);
-    EXPECT_EQ(tree.hotList().record(0), d->record());
+    EXPECT_EQ(tree.hotRecord(0), d->record());
     EXPECT_EQ(tree.currentItem(), nullptr);
 }
 
@@ -170,7 +171,7 @@ TEST(BookmarkTree, DeleteManyAtOnce) {
 TEST(BookmarkTree, ClearAllEmptiesTreeListAndHotList) {
     BookmarkTree tree;
     buildTree(tree, {"A", "  B", "C"});
-    tree.hotList().append(tree.firstItem()->record());
+    tree.addToHotList(tree.firstItem());
     tree.clearAll();
     EXPECT_EQ(tree.itemCount(), 0);
     EXPECT_EQ(tree.firstItem(), nullptr);
@@ -195,9 +196,9 @@ TEST(BookmarkTree, VisitCountsAndStampsTheTime) {
     BookmarkTree tree;
     buildTree(tree, {"A"});
     tree.setClock([] { return kFixedTime; });
-    BookmarkRecord& record = *tree.firstItem()->record();
-    tree.visit(record);
-    tree.visit(record);
+    const BookmarkRecord& record = *tree.firstItem()->record();
+    tree.visit(tree.firstItem());
+    tree.visit(tree.firstItem());
     EXPECT_EQ(record.visitCount, 3);
     EXPECT_EQ(fromSystemTime(record.lastVisited), kFixedTime);
 }
@@ -261,8 +262,8 @@ TEST(Flatten, WritesLevelsStateAndHotMarksInPreOrder) {
     BookmarkItem* a = findByTitle(tree, QStringLiteral("A"));
     tree.setExpanded(a, true);
     tree.setMarked(findByTitle(tree, QStringLiteral("C")), true);
-    tree.hotList().append(findByTitle(tree, QStringLiteral("D"))->record());
-    tree.hotList().append(findByTitle(tree, QStringLiteral("B"))->record());
+    tree.addToHotList(findByTitle(tree, QStringLiteral("D")));
+    tree.addToHotList(findByTitle(tree, QStringLiteral("B")));
 
     const FlatTree flat = tree.flatten();
     ASSERT_EQ(flat.records.size(), 4u);
@@ -349,8 +350,8 @@ TEST(Rebuild, RestoresExpansionSelectionHotListAndKeepsReservedBytes) {
     EXPECT_TRUE(c->isMarked());
     EXPECT_EQ(tree.currentItem(), c) << "the last selected record becomes the caret";
     ASSERT_EQ(tree.hotList().count(), 2);
-    EXPECT_EQ(slotText(tree.hotList().record(0)->title), QStringLiteral("D"));
-    EXPECT_EQ(HotList::rowText(*tree.hotList().record(1)), QStringLiteral("   B"));
+    EXPECT_EQ(slotText(tree.hotRecord(0)->title), QStringLiteral("D"));
+    EXPECT_EQ(HotList::rowText(*tree.hotRecord(1)), QStringLiteral("   B"));
 
     const FlatTree again = tree.flatten();
     EXPECT_EQ(again.records[3].reserved104[5], 0x77);
@@ -369,8 +370,8 @@ TEST(Rebuild, HotSlotsBeyondTheCapacityAreDropped) {
     tree.setHotCapacity(2);
     ASSERT_TRUE(tree.rebuild(records, 4000000000u));
     ASSERT_EQ(tree.hotList().count(), 2);
-    EXPECT_EQ(slotText(tree.hotList().record(0)->title), QStringLiteral("C"));
-    EXPECT_EQ(slotText(tree.hotList().record(1)->title), QStringLiteral("B"));
+    EXPECT_EQ(slotText(tree.hotRecord(0)->title), QStringLiteral("C"));
+    EXPECT_EQ(slotText(tree.hotRecord(1)->title), QStringLiteral("B"));
 }
 
 TEST(Rebuild, KeepsWhatTheTreeAlreadyHolds) {
@@ -391,7 +392,7 @@ TEST(SampleLink, ChineseInterfaceCountsTheSampleAloneAsEmpty) {
     EXPECT_EQ(sample.hot, 1);
     EXPECT_EQ(sample.fingerprint, computeFingerprint(sampleLinkAddress()));
     ASSERT_EQ(tree.hotList().count(), 1);
-    EXPECT_EQ(tree.hotList().record(0), &sample);
+    EXPECT_EQ(tree.hotRecord(0), &sample);
 
     EXPECT_TRUE(countsAsEmpty(tree, true));
     EXPECT_FALSE(countsAsEmpty(tree, false));

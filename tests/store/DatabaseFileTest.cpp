@@ -47,8 +47,10 @@ bool headerIsZero(const DatabaseFile& file) {
 }
 
 void setPassword(DatabaseFile& file, const QString& password) {
-    file.header().setVerifier(makeVerifier(password));
-    file.header().passwordSet = password.isEmpty() ? 0 : 1;
+    DatabaseHeader header = file.header();
+    header.setVerifier(makeVerifier(password));
+    header.passwordSet = password.isEmpty() ? 0 : 1;
+    file.setHeader(header);
 }
 
 std::vector<std::string> linearOutline(int count) {
@@ -68,8 +70,8 @@ protected:
     QString path(const QString& name = QStringLiteral("bookmarks.mvd")) const { return dir.filePath(name); }
 
     // Saves `outline` under `password` and loads it back into a fresh tree with `prompt`.
-    bool roundTrip(const std::vector<std::string>& outline, const QString& password, const PasswordPrompt& prompt,
-                   BookmarkTree& loaded, DatabaseFile& reader) {
+    FileResult roundTrip(const std::vector<std::string>& outline, const QString& password, const PasswordPrompt& prompt,
+                         BookmarkTree& loaded, DatabaseFile& reader) {
         BookmarkTree tree;
         buildTree(tree, outline);
         DatabaseFile writer;
@@ -122,18 +124,22 @@ TEST_F(DatabaseFileTest, EmptyTreeHasNoPayloadMemberAndLoadsEmpty) {
 TEST_F(DatabaseFileTest, RoundTripWithoutPasswordKeepsEverything) {
     BookmarkTree tree;
     buildTree(tree, {"A", "  B", "  C", "D"});
-    BookmarkRecord* b = tree.root()->child(0)->child(0)->record();
-    setSlotText(b->comments, u"note");
-    setSlotText(b->loginName, u"me");
-    setSlotText(b->password, u"site secret");
-    b->rate = 7;
-    b->visitCount = 42;
+    BookmarkItem* b = tree.root()->child(0)->child(0);
+    RecordEdit edit = RecordEdit::of(*b->record());
+    edit.comments = QStringLiteral("note");
+    edit.loginName = QStringLiteral("me");
+    edit.password = QStringLiteral("site secret");
+    edit.rate = 7;
+    edit.visitCount = 42;
+    tree.editRecord(b, edit);
     tree.setExpanded(tree.root()->child(0), true);
-    tree.hotList().append(tree.root()->child(1)->record());
+    tree.addToHotList(tree.root()->child(1));
 
     DatabaseFile writer;
-    setSlotText(writer.header().author, QString(60, QLatin1Char('a')));
-    setSlotText(writer.header().description, u"My links");
+    DatabaseHeader header = writer.header();
+    setSlotText(header.author, QString(60, QLatin1Char('a')));
+    setSlotText(header.description, u"My links");
+    writer.setHeader(header);
     ASSERT_TRUE(writer.save(path(), tree));
     EXPECT_EQ(QFileInfo(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0) << "owner-only";
 
@@ -148,7 +154,7 @@ TEST_F(DatabaseFileTest, RoundTripWithoutPasswordKeepsEverything) {
     EXPECT_EQ(lb.visitCount, 42);
     EXPECT_TRUE(loaded.root()->child(0)->isExpanded());
     ASSERT_EQ(loaded.hotList().count(), 1);
-    EXPECT_EQ(slotText(loaded.hotList().record(0)->title), QStringLiteral("D"));
+    EXPECT_EQ(slotText(loaded.hotRecord(0)->title), QStringLiteral("D"));
     EXPECT_EQ(slotText(reader.header().author), QString(47, QLatin1Char('a')));
     EXPECT_EQ(slotText(reader.header().description), QStringLiteral("My links"));
     EXPECT_EQ(reader.header().itemCount, 4u);
@@ -161,23 +167,23 @@ TEST_F(DatabaseFileTest, PasswordDecidesTheLoad) {
         const char* name;
         QString password;
         PasswordPrompt prompt;
-        bool loads;
+        FileError result;
     };
     const Case cases[] = {
-        {"right password", QStringLiteral("Secret"), answer(QStringLiteral("Secret")), true},
-        {"wrong case", QStringLiteral("Secret"), answer(QStringLiteral("secret")), false},
-        {"wrong password", QStringLiteral("Secret"), answer(QStringLiteral("nope")), false},
-        {"empty answer", QStringLiteral("Secret"), answer(QString()), false},
-        {"cancelled", QStringLiteral("Secret"), kCancel, false},
-        {"one character", QStringLiteral("x"), answer(QStringLiteral("x")), true},
-        {"no password never asks", QString(), kNoPromptExpected, true},
+        {"right password", QStringLiteral("Secret"), answer(QStringLiteral("Secret")), FileError::None},
+        {"wrong case", QStringLiteral("Secret"), answer(QStringLiteral("secret")), FileError::WrongPassword},
+        {"wrong password", QStringLiteral("Secret"), answer(QStringLiteral("nope")), FileError::WrongPassword},
+        {"empty answer", QStringLiteral("Secret"), answer(QString()), FileError::WrongPassword},
+        {"cancelled", QStringLiteral("Secret"), kCancel, FileError::Cancelled},
+        {"one character", QStringLiteral("x"), answer(QStringLiteral("x")), FileError::None},
+        {"no password never asks", QString(), kNoPromptExpected, FileError::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BookmarkTree loaded;
         DatabaseFile reader;
-        EXPECT_EQ(roundTrip({"A", "  B"}, c.password, c.prompt, loaded, reader), c.loads);
-        if (c.loads) {
+        EXPECT_EQ(roundTrip({"A", "  B"}, c.password, c.prompt, loaded, reader).error, c.result);
+        if (c.result == FileError::None) {
             EXPECT_EQ(shape(loaded), "A(B)");
             EXPECT_EQ(reader.header().passwordSet, c.password.isEmpty() ? 0u : 1u);
         } else {
@@ -295,12 +301,14 @@ protected:
         return {bytes, bytes + sizeof h};
     }
 
-    void expectFailure(const QByteArray& content) {
+    void expectFailure(const QByteArray& content, FileError expected = FileError::Damaged) {
         writeFile(path(), content);
         BookmarkTree loaded;
         DatabaseFile reader;
-        reader.header().itemCount = 99; // must be zeroed by the failure
-        EXPECT_FALSE(reader.load(path(), loaded, answer(QStringLiteral("x"))));
+        DatabaseHeader stale = zeroHeader();
+        stale.itemCount = 99; // must be zeroed by the failure
+        reader.setHeader(stale);
+        EXPECT_EQ(reader.load(path(), loaded, answer(QStringLiteral("x"))).error, expected);
         EXPECT_TRUE(headerIsZero(reader));
     }
 
@@ -318,13 +326,13 @@ TEST_F(DamagedFileTest, EveryDamageIsAPlainFailure) {
     std::vector<std::uint8_t> shortHeader(header.begin(), header.end() - 1);
 
     SCOPED_TRACE("not a zip");
-    expectFailure(QByteArray("this is not a zip archive at all"));
+    expectFailure(QByteArray("this is not a zip archive at all"), FileError::NotDatabase);
     SCOPED_TRACE("empty file");
-    expectFailure(QByteArray());
+    expectFailure(QByteArray(), FileError::NotDatabase);
     SCOPED_TRACE("truncated archive");
-    expectFailure(good.left(good.size() / 2));
+    expectFailure(good.left(good.size() / 2), FileError::NotDatabase);
     SCOPED_TRACE("missing header member");
-    expectFailure(archiveOf({{parameters.payloadMemberName(), payload}}));
+    expectFailure(archiveOf({{parameters.payloadMemberName(), payload}}), FileError::NotDatabase);
     SCOPED_TRACE("flipped stamp byte");
     expectFailure(
         archiveOf({{parameters.headerMemberName(), flippedStamp}, {parameters.payloadMemberName(), payload}}));
@@ -337,11 +345,32 @@ TEST_F(DamagedFileTest, EveryDamageIsAPlainFailure) {
     expectFailure(archiveOf({{parameters.headerMemberName(), plainHeader(0, 7)}}));
 }
 
-TEST_F(DamagedFileTest, MissingFileFails) {
-    BookmarkTree loaded;
-    DatabaseFile reader;
-    EXPECT_FALSE(reader.load(dir.filePath(QStringLiteral("absent.mvd")), loaded, kCancel));
-    EXPECT_TRUE(headerIsZero(reader));
+TEST_F(DamagedFileTest, FilesThatCannotBeReadSayWhy) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.mvd")));
+    struct Case {
+        const char* name;
+        QString path;
+        FileError error;
+    };
+    const Case cases[] = {
+        {"missing", dir.filePath(QStringLiteral("absent.mvd")), FileError::NotFound},
+        {"a folder", dir.filePath(QStringLiteral("folder.mvd")), FileError::CannotRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BookmarkTree loaded;
+        DatabaseFile reader;
+        EXPECT_EQ(reader.load(c.path, loaded, kCancel).error, c.error);
+        EXPECT_TRUE(headerIsZero(reader));
+    }
+    if (::geteuid() != 0) { // permissions do not stop the superuser
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0), 0);
+        BookmarkTree loaded;
+        DatabaseFile reader;
+        const FileResult result = reader.load(path(), loaded, kCancel);
+        EXPECT_EQ(result.error, FileError::CannotRead);
+        EXPECT_FALSE(result.reason.isEmpty());
+    }
 }
 
 TEST_F(DamagedFileTest, MemberClaimingAHugeSizeIsRefusedBeforeAllocation) {
@@ -398,13 +427,17 @@ TEST_F(DatabaseFileTest, FailedSaveLeavesThePreviousFileIntact) {
         budget -= chunk;
         return ::write(fd, data, chunk);
     });
-    EXPECT_FALSE(file.save(path(), tree));
+    const FileResult full = file.save(path(), tree);
+    EXPECT_EQ(full.error, FileError::CannotWrite);
+    EXPECT_EQ(full.reason, QString::fromLocal8Bit(std::strerror(ENOSPC))) << "the system's reason travels";
     EXPECT_EQ(readFile(path()), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bookmarks.mvd")})
         << "the temporary file is removed";
 
     file.setWriteFunction({});
-    EXPECT_FALSE(file.save(dir.filePath(QStringLiteral("no/such/folder/x.mvd")), tree));
+    EXPECT_EQ(file.save(dir.filePath(QStringLiteral("no/such/folder/x.mvd")), tree).error, FileError::CannotWrite);
+    EXPECT_EQ(file.save(QStringLiteral("/proc/markvault-test.mvd"), tree).error, FileError::CannotWrite)
+        << "a folder nobody can write into";
     ASSERT_TRUE(file.save(path(), tree));
     EXPECT_NE(readFile(path()), before);
 }

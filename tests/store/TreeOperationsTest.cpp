@@ -1,5 +1,5 @@
 #include "store/TreeOperations.h"
-#include "store/BookmarkTree.h"
+#include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 #include "store/TreeTestSupport.h"
 
@@ -15,7 +15,7 @@ BookmarkItem* add(BookmarkTree& tree, const QString& title, const QString& addre
                            parent ? parent : tree.root());
 }
 
-std::vector<QString> titles(const std::vector<BookmarkRecord*>& records) {
+std::vector<QString> titles(const std::vector<const BookmarkRecord*>& records) {
     std::vector<QString> out;
     for (const BookmarkRecord* record : records) {
         out.push_back(slotText(record->title));
@@ -38,7 +38,8 @@ TEST(FindDuplicates, LaterRecordsOfAnAddressInFirstAppearanceOrder) {
 }
 
 TEST(ClearEmptyBookmarks, RemovesEmptyItemsAndTheFoldersTheyEmpty) {
-    BookmarkTree tree;
+    BookmarkDocument document;
+    BookmarkTree& tree = document.tree();
     BookmarkItem* onlyEmpty = add(tree, QStringLiteral("OnlyEmpty"), QString());
     add(tree, QStringLiteral("e1"), QString(), onlyEmpty);
     BookmarkItem* mixed = add(tree, QStringLiteral("Mixed"), QString());
@@ -51,9 +52,10 @@ TEST(ClearEmptyBookmarks, RemovesEmptyItemsAndTheFoldersTheyEmpty) {
     add(tree, QStringLiteral("e4"), QString(), site);
     add(tree, QStringLiteral("Keep"), QStringLiteral("https://k.test/"));
 
-    EXPECT_EQ(clearEmptyBookmarks(tree), 7);
+    EXPECT_EQ(clearEmptyBookmarks(document), 7);
     EXPECT_EQ(shape(tree), "Mixed(real),Site with address,Keep");
     EXPECT_EQ(tree.itemCount(), 4);
+    EXPECT_TRUE(document.isModified());
 }
 
 TEST(FindNext, PreOrderFromTheFocusedItemWrappingToTheTop) {
