@@ -42,11 +42,12 @@ void BM_LinkCheck(benchmark::State& state) {
         const QString address = server.url(QStringLiteral("/page/%1").arg(n));
         tree.createItem({QStringLiteral("Page %1").arg(n), store::computeFingerprint(address), address}, tree.root());
     }
+    const shell::LocalisedTexts texts(QString(), shell::kLanguageEnglish);
     for (auto _ : state) {
         QEventLoop loop;
         Waiter waiter(loop);
-        exchange::CheckReceiver receiver(waiter);
-        exchange::LinkCheckRun run(tree, &receiver);
+        exchange::CheckReceiver receiver(waiter, &tree);
+        exchange::LinkCheckRun run(tree, &receiver, texts);
         run.start();
         loop.exec();
         run.wait();

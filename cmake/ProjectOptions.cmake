@@ -13,3 +13,10 @@ target_compile_definitions(markvault_options INTERFACE
     QT_NO_KEYWORDS
     OPENSSL_API_COMPAT=30000
     OPENSSL_NO_DEPRECATED)
+
+# Off by default so that a newer compiler's new warnings never stop someone from building a
+# release; scripts/test turns it on so that no warning gets into the tree.
+option(MARKVAULT_WERROR "Treat compiler warnings as errors" OFF)
+if(MARKVAULT_WERROR)
+    target_compile_options(markvault_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+endif()

@@ -41,8 +41,10 @@ private:
     OSSL_PROVIDER* default_ = nullptr;
 };
 
-LibraryContext& libraryContext() {
-    static LibraryContext context;
+// Built once on first use and never changed afterwards: a constant of the process, like the
+// cipher tables it serves, not state anybody mutates.
+const LibraryContext& libraryContext() {
+    static const LibraryContext context;
     return context;
 }
 

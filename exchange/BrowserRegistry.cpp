@@ -12,6 +12,8 @@ namespace mv::exchange {
 namespace {
 
 const QString kCustomSection = QStringLiteral("Settings\\CustomBrowser");
+// The browser paths are kept in slots of 256 characters.
+constexpr int kMaxBrowserPathLength = 255;
 
 BuiltInBrowser builtIn(const char* windows, QStringList linuxNames, const char* shortName, const char* menuName,
                        const char* icon) {
@@ -154,7 +156,7 @@ BrowserChoice BrowserRegistry::browserFromPath(const QString& executable) {
     if (const auto position = builtInPositionFor(executable)) {
         const QWriteLocker lock(&lock_);
         state_.known[static_cast<std::size_t>(*position)] = true;
-        state_.paths[static_cast<std::size_t>(*position)] = executable.left(255);
+        state_.paths[static_cast<std::size_t>(*position)] = executable.left(kMaxBrowserPathLength);
         return builtInChoice(*position);
     }
     {

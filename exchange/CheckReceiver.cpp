@@ -1,6 +1,7 @@
 #include "exchange/CheckReceiver.h"
 
 #include "shell/AppMessage.h"
+#include "store/BookmarkTree.h"
 
 namespace mv::exchange {
 
@@ -10,9 +11,13 @@ bool CheckReceiver::event(QEvent* event) {
     }
     const auto* message = static_cast<shell::AppMessageEvent*>(event);
     switch (message->message()) {
-    case shell::WM_CHECK_ROW:
-        consumer_.checkRow(message->payload().value<CheckRow>());
+    case shell::WM_CHECK_ROW: {
+        const auto row = message->payload().value<CheckRow>();
+        if (tree_ == nullptr || tree_->itemForHandle(row.handle) != nullptr) {
+            consumer_.checkRow(row);
+        }
         return true;
+    }
     case shell::WM_CHECK_LINE:
         consumer_.checkLine(static_cast<int>(message->wParam()), message->payload().toString());
         return true;

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace mv::store {
+class BookmarkTree;
+} // namespace mv::store
+
 namespace mv::exchange {
 
 // What shows a link check: the dialog's list and progress lines, or the command-line tool.
@@ -18,16 +22,19 @@ public:
 };
 
 // Lives on the user-interface thread and hands the run's posted messages to the consumer there;
-// plays the "check_end" sound with the summary.
+// plays the "check_end" sound with the summary. A row whose item has left `tree` since the run
+// started (the user deleted it meanwhile) is dropped, so every row the consumer gets names a live
+// item. Without a tree every row is handed on.
 class CheckReceiver : public QObject {
 public:
-    CheckReceiver(CheckConsumer& consumer, std::function<void()> playCheckEnd = {})
-        : consumer_(consumer), playCheckEnd_(std::move(playCheckEnd)) {}
+    CheckReceiver(CheckConsumer& consumer, const store::BookmarkTree* tree, std::function<void()> playCheckEnd = {})
+        : consumer_(consumer), tree_(tree), playCheckEnd_(std::move(playCheckEnd)) {}
 
     bool event(QEvent* event) override;
 
 private:
     CheckConsumer& consumer_;
+    const store::BookmarkTree* tree_;
     std::function<void()> playCheckEnd_;
 };
 

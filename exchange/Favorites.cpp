@@ -139,7 +139,7 @@ DroppedShortcut readUrlShortcut(store::BookmarkDocument& document, const QString
     }
     const QString address = second.mid(4);
     const std::uint32_t fingerprint = store::computeFingerprint(address);
-    if (const store::BookmarkRecord* existing = tree.findByFingerprint(fingerprint)) {
+    if (const store::BookmarkRecord* existing = tree.findByAddress(address)) {
         store::BookmarkItem* item = tree.itemForRecord(existing);
         tree.selectOnly(item);
         return {item, false};

@@ -2,20 +2,12 @@
 
 #include "exchange/BrowserRegistry.h"
 #include "shell/AppMessage.h"
-#include "shell/LocalisedText.h"
 #include "store/BookmarkTree.h"
 
 #include <QDateTime>
-#include <QMutex>
 
 namespace mv::exchange {
 namespace {
-
-// The one program-wide lock under which the run flag changes.
-QMutex& programLock() {
-    static QMutex lock;
-    return lock;
-}
 
 qint64 nowSeconds() {
     return QDateTime::currentSecsSinceEpoch();
@@ -40,35 +32,36 @@ std::optional<int> brokenValue(int httpStatus) {
     return std::nullopt;
 }
 
-QString brokenStatusText(int value) {
+QString brokenStatusText(int value, const shell::LocalisedTexts& texts) {
     if (value == 2) {
-        return shell::localText(Text::CheckStatus401);
+        return texts.text(Text::CheckStatus401);
     }
     if (value == 3) {
-        return shell::localText(Text::CheckStatus404);
+        return texts.text(Text::CheckStatus404);
     }
     return QString::number(value);
 }
 
-std::array<QString, 5> summaryLines(const CheckTotals& totals) {
+std::array<QString, 5> summaryLines(const CheckTotals& totals, const shell::LocalisedTexts& texts) {
     const std::array<std::pair<Text, qint64>, 5> lines{{{Text::PanelSummaryRecords, totals.records},
                                                         {Text::PanelSummaryEmpty, totals.empty},
                                                         {Text::PanelSummaryChecked, totals.checked},
                                                         {Text::PanelSummaryBroken, totals.broken},
                                                         {Text::PanelSummaryElapsed, totals.seconds}}};
-    std::array<QString, 5> texts;
+    std::array<QString, 5> out;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        texts[n] = QStringLiteral("%1 : %2").arg(shell::localText(lines[n].first), QString::number(lines[n].second));
+        out[n] = QStringLiteral("%1 : %2").arg(texts.text(lines[n].first), QString::number(lines[n].second));
     }
-    return texts;
+    return out;
 }
 
 bool testInternetConnection(const QString& host, int port, long timeoutSeconds) {
     return platform::canConnect(host, port, timeoutSeconds);
 }
 
-LinkCheckRun::LinkCheckRun(const store::BookmarkTree& tree, QObject* receiver, platform::HttpTimeouts timeouts)
-    : tree_(tree), receiver_(receiver), timeouts_(timeouts) {}
+LinkCheckRun::LinkCheckRun(const store::BookmarkTree& tree, QObject* receiver, shell::LocalisedTexts texts,
+                           platform::HttpTimeouts timeouts)
+    : tree_(tree), receiver_(receiver), texts_(std::move(texts)), timeouts_(timeouts) {}
 
 LinkCheckRun::~LinkCheckRun() {
     stop();
@@ -84,31 +77,28 @@ bool LinkCheckRun::start() {
     if (tree_.recordList().empty()) {
         return false;
     }
-    for (int share = 0; share < kCheckWorkers; ++share) {
-        addresses_[static_cast<std::size_t>(share)].clear();
-        records_[static_cast<std::size_t>(share)].clear();
+    for (std::vector<CheckLink>& share : shares_) {
+        share.clear();
     }
+    recordCount_ = static_cast<int>(tree_.recordList().size());
     emptyCount_ = 0;
     checkedTotal_ = 0;
     brokenTotal_ = 0;
-    // Dealt in turn; addresses are copied now so that workers never read a record.
+    // Dealt in turn. Everything a worker needs is copied here, on the tree's thread: the user may
+    // delete items while the run is busy, and the workers must never see a record.
     std::size_t next = 0;
-    for (store::BookmarkRecord* record : tree_.recordList()) {
+    for (const store::BookmarkRecord* record : tree_.recordList()) {
         if (record->fingerprint == store::kNoFingerprint) {
             ++emptyCount_;
             continue;
         }
-        addresses_[next].push_back(store::slotText(record->address));
-        records_[next].push_back(record);
+        shares_[next].push_back({record->treeItem, store::slotText(record->title), store::slotText(record->address)});
         next = (next + 1) % kCheckWorkers;
     }
-    {
-        const QMutexLocker lock(&programLock());
-        running_ = true;
-    }
+    running_ = true;
     busy_ = true;
     for (int share = 0; share < kCheckWorkers; ++share) {
-        if (!addresses_[static_cast<std::size_t>(share)].empty()) {
+        if (!shares_[static_cast<std::size_t>(share)].empty()) {
             workers_.emplace_back(&LinkCheckRun::work, this, share);
         }
     }
@@ -122,7 +112,6 @@ bool LinkCheckRun::start() {
 }
 
 void LinkCheckRun::stop() {
-    const QMutexLocker lock(&programLock());
     running_ = false;
 }
 
@@ -134,56 +123,55 @@ void LinkCheckRun::wait() {
 }
 
 void LinkCheckRun::work(int index) {
+    // "Thread 3 : " — the text of the line follows after one more space.
     const QString prefix =
-        QStringLiteral("%1 %2 : ").arg(shell::localText(Text::PanelCheckThread), QString::number(index + 1));
-    const auto line = [this, index](const QString& text) {
-        shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, static_cast<std::uintptr_t>(index), 0, text);
+        QStringLiteral("%1 %2 : ").arg(texts_.text(Text::PanelCheckThread), QString::number(index + 1));
+    const auto line = [this, index, &prefix](const QString& text) {
+        shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, static_cast<std::uintptr_t>(index), 0,
+                              QStringLiteral("%1 %2").arg(prefix, text));
     };
     const qint64 started = nowSeconds();
-    const std::vector<QString>& share = addresses_[static_cast<std::size_t>(index)];
+    const std::vector<CheckLink>& share = shares_[static_cast<std::size_t>(index)];
     int taken = 0;
     int broken = 0;
     platform::HttpSession session(QString::fromLatin1(kCheckUserAgent), timeouts_);
     for (std::size_t n = 0; session.isOpen() && n < share.size() && running_.load(); ++n) {
         ++taken;
-        QString address = share[n];
-        if (!isWebAddress(address)) {
+        const CheckLink& link = share[n];
+        const std::optional<QString> address = webAddress(link.address);
+        if (!address) {
             continue;
         }
-        line(prefix + address);
-        const platform::StatusResult result = session.status(address);
-        if (result.kind == platform::StatusResult::Kind::NotOpened) {
+        line(*address);
+        const platform::StatusResult result = session.status(*address);
+        // No connection, or a host that hung up without an answer: nothing says the link is
+        // broken, and the next link of the share may well be on another host.
+        if (result.kind != platform::StatusResult::Kind::Status) {
             continue;
-        }
-        if (result.kind == platform::StatusResult::Kind::NoStatus) {
-            break;
         }
         if (const auto value = brokenValue(result.status)) {
             ++broken;
             shell::postAppMessage(receiver_, shell::WM_CHECK_ROW, 0, 0,
-                                  QVariant::fromValue(CheckRow{records_[static_cast<std::size_t>(index)][n], *value}));
+                                  QVariant::fromValue(CheckRow{link.handle, *value, link.title, link.address}));
         }
     }
     brokenTotal_ += broken;
     checkedTotal_ += taken;
-    line(QStringLiteral("%1%2 : %3 ; %4 : %5 ; %6 : %7")
-             .arg(prefix, shell::localText(Text::PanelCheckChecked), QString::number(taken),
-                  shell::localText(Text::PanelCheckBroken), QString::number(broken),
-                  shell::localText(Text::PanelCheckElapsed), QString::number(nowSeconds() - started)));
+    line(QStringLiteral("%1 : %2 ; %3 : %4 ; %5 : %6")
+             .arg(texts_.text(Text::PanelCheckChecked), QString::number(taken), texts_.text(Text::PanelCheckBroken),
+                  QString::number(broken), texts_.text(Text::PanelCheckElapsed),
+                  QString::number(nowSeconds() - started)));
 }
 
 void LinkCheckRun::summarise() {
-    {
-        const QMutexLocker lock(&programLock());
-        running_ = false;
-    }
+    running_ = false;
     CheckTotals totals;
-    totals.records = static_cast<int>(tree_.recordList().size());
+    totals.records = recordCount_;
     totals.empty = emptyCount_;
     totals.checked = checkedTotal_.load();
     totals.broken = brokenTotal_.load();
     totals.seconds = nowSeconds() - startTime_;
-    const std::array<QString, 5> lines = summaryLines(totals);
+    const std::array<QString, 5> lines = summaryLines(totals, texts_);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, n, 0, lines[n]);
     }

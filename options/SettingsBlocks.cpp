@@ -12,6 +12,9 @@ namespace {
 const QString kSection = QStringLiteral("Settings");
 const QString kSetKey = QStringLiteral("Set");
 const QString kStatusKey = QStringLiteral("Status");
+const QString kFilterKey = QStringLiteral("filter");
+const QString kImportKey = QStringLiteral("import");
+const QString kPathKey = QStringLiteral("path");
 
 template <typename Block> bool readExact(const AppSettings& settings, const QString& key, Block& block) {
     const QByteArray stored = settings.readBinary(kSection, key);
@@ -116,6 +119,20 @@ void StatusBlock::save(AppSettings& settings) const {
 
 PanelTab StatusBlock::currentTab() const {
     return currentTabValue > 2 ? PanelTab::AllItems : static_cast<PanelTab>(currentTabValue);
+}
+
+GeneralSettings GeneralSettings::load(const AppSettings& settings) {
+    GeneralSettings values;
+    values.filter = settings.readInt(kSection, kFilterKey, kDefaultFilter);
+    values.importState = settings.readInt(kSection, kImportKey, kDefaultImport);
+    values.path = settings.readString(kSection, kPathKey);
+    return values;
+}
+
+void GeneralSettings::save(AppSettings& settings) const {
+    settings.writeInt(kSection, kFilterKey, filter);
+    settings.writeInt(kSection, kImportKey, importState);
+    settings.writeString(kSection, kPathKey, path);
 }
 
 } // namespace mv::options

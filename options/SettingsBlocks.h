@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -99,5 +100,19 @@ static_assert(std::is_standard_layout_v<StatusBlock> && sizeof(StatusBlock) == 4
 static_assert(offsetof(StatusBlock, currentTabValue) == 12);
 static_assert(offsetof(StatusBlock, mainPanelRect) == 16);
 static_assert(offsetof(StatusBlock, floatWindowRect) == 32);
+
+// The plain values of "Settings" beside the two blocks. A profile without a key, or with a value
+// that is not a number, reads as the default here, so that every reader agrees on a new profile.
+struct GeneralSettings {
+    static constexpr int kDefaultFilter = 1;
+    static constexpr int kDefaultImport = 0;
+
+    int filter = kDefaultFilter;      // "filter"
+    int importState = kDefaultImport; // "import"
+    QString path;                     // "path", empty until written
+
+    static GeneralSettings load(const AppSettings& settings);
+    void save(AppSettings& settings) const;
+};
 
 } // namespace mv::options

@@ -94,7 +94,13 @@ void syncFolder(const QByteArray& target) {
 } // namespace
 
 QString WriteOutcome::reason() const {
-    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+    if (error == 0) {
+        return {};
+    }
+    // Not strerror(): its buffer is shared by every thread. GNU strerror_r returns the text itself,
+    // either a constant or written into the buffer.
+    char buffer[256];
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
 }
 
 WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes, const WriteFunction& write) {

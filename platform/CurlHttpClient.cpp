@@ -145,8 +145,10 @@ bool canConnect(const QString& host, int port, long timeoutSeconds) {
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
-    // The test is about reaching the network, not about a proxy in between.
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    // The proxy comes from the environment exactly as for the requests that follow, so on a network
+    // that reaches the web only through a proxy the test reaches that proxy. A connect-only
+    // transfer through an HTTP proxy opens the connection to the proxy and sends nothing.
+    curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 0L);
     const bool connected = curl_easy_perform(curl) == CURLE_OK;
     curl_easy_cleanup(curl);
     return connected;

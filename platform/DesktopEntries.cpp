@@ -12,7 +12,7 @@
 namespace mv::platform {
 namespace {
 
-constexpr qint64 kMaxEntryBytes = 256 * 1024;
+constexpr qint64 kMaxEntryBytes = qint64{256} * 1024;
 
 } // namespace
 

@@ -41,7 +41,9 @@ private:
     std::unique_ptr<Handle> handle_;
 };
 
-// Whether a TCP connection to host:port can be made within `timeoutSeconds`.
+// Whether a TCP connection to host:port can be made within `timeoutSeconds`; when the environment
+// sends http://host:port through a proxy (http_proxy or all_proxy, unless no_proxy names the host —
+// the rules HttpSession follows too), whether the proxy can be reached. No request is made.
 bool canConnect(const QString& host, int port, long timeoutSeconds);
 
 } // namespace mv::platform

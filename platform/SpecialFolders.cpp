@@ -11,6 +11,8 @@ QString favoritesFolder() {
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 
-QString desktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+QString desktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
 
 } // namespace mv::platform

@@ -15,17 +15,17 @@ QByteArray languageTemplate(int languageId) {
     for (const TextSection section :
          {TextSection::Menu, TextSection::Panel, TextSection::Message, TextSection::Tooltip, TextSection::Prompt}) {
         out += QStringLiteral("\n[%1]\n").arg(sectionName(section));
-        QSet<int> written;
+        QSet<QString> written;
         for (const TextEntry& entry : allTexts()) {
-            if (entry.section != section || entry.number == 0 || written.contains(entry.number)) {
+            const QString key = textKey(entry);
+            if (entry.section != section || written.contains(key)) {
                 continue;
             }
-            written.insert(entry.number);
+            written.insert(key);
             // Readers trim values, so a text with blanks at either end is written in quotes.
             const QString text = builtInText(entry.id, languageId);
             const bool padded = text != text.trimmed();
-            out += QStringLiteral("%1=%2\n").arg(QString::number(entry.number),
-                                                 padded ? QLatin1Char('"') + text + QLatin1Char('"') : text);
+            out += QStringLiteral("%1=%2\n").arg(key, padded ? QLatin1Char('"') + text + QLatin1Char('"') : text);
         }
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();

@@ -56,10 +56,10 @@ constexpr TextEntry kTexts[] = {
     {MenuAllItems, P, 1, u"All items", u"所有条目"},
     {MenuHotItems, P, 2, u"Hot items", u"热点条目"},
     {MenuLastVisited, P, 3, u"Last visited", u"最近访问"},
-    {MenuLanguage, M, 0, u"Language", u"Language"},
-    {MenuLanguageDefault, M, 0, u"Default", u"Default"},
-    {MenuLoadLanguageFile, M, 0, u"Load language file", u"Load language file"},
-    {MenuMoreLanguages, M, 0, u"Get more languages", u"Get more languages"},
+    {MenuLanguage, M, 0, u"Language", u"Language", "language"},
+    {MenuLanguageDefault, M, 0, u"Default", u"Default", "language_default"},
+    {MenuLoadLanguageFile, M, 0, u"Load language file", u"Load language file", "load_language_file"},
+    {MenuMoreLanguages, M, 0, u"Get more languages", u"Get more languages", "more_languages"},
 
     {PanelTabAllItems, P, 1, u"All Items", u"所有书签"},
     {PanelTabHotItems, P, 2, u"Hot Items", u"热点书签"},
@@ -210,36 +210,36 @@ constexpr TextEntry kTexts[] = {
     {PromptConfirmDelete, R, 4, u"This operaton can not be restored, do you want to continue ?",
      u"此操作将不可恢复,确定要继续吗？"},
 
-    {TreeMenuVisit, P, 0, u"Visit ( DBClick or Enter )", u"前往 ( 双击 或 回车 )"},
-    {TreeMenuEdit, P, 0, u"Edit ( Ctrl + Enter or Ctrl + DBClick )", u"编辑 ( 双击 + Ctrl 或 回车 + Ctrl )"},
-    {TreeMenuDelete, P, 0, u"Delete", u"删除"},
-    {TreeMenuSignHot, P, 0, u"Sign as hot ( Ctrl + H )", u"设定为热点书签 ( Ctrl + H )"},
-    {TreeMenuSetHomePage, P, 0, u"Set as IE home page", u"设为IE主页"},
-    {TreeMenuChangeBrowser, P, 0, u"Change browser", u"设定浏览器"},
-    {TreeMenuDefaultBrowser, P, 0, u"Default browser", u"系统默认"},
-    {TreeMenuDesktopShortcut, P, 0, u"Desktop shortcut", u"桌面快捷方式"},
-    {TreeMenuNewItem, P, 0, u"Create a new item", u"在当前位置创建一个新条目"},
-    {TreeMenuNewChildItem, P, 0, u"Create a new child item", u"在当前位置创建一个子条目"},
-    {TreeMenuFontSettings, P, 0, u"Font settings", u"字体设置"},
-    {TreeMenuExpandAll, P, 0, u"Expand all items", u"打开所有条目"},
-    {TreeMenuCollapseAll, P, 0, u"Collapse all items", u"折叠所有条目"},
-    {TreeTipVisit, P, 0, u"Visit ( DBClick or Enter )", u"前往 ( 双击 或 回车 )"},
-    {TreeTipEdit, P, 0, u"Edit ( DBClick + Ctrl or Enter + Ctrl )", u"编辑 ( 双击 + Ctrl 或 回车 + Ctrl) "},
-    {TreeTipItemsCount, P, 0, u"Items count:", u"包含条目数:"},
-    {ListMenuVisit, P, 0, u"Visit ( DBClick or Enter )", u"前往 ( 双击 或 回车 )"},
-    {ListMenuEdit, P, 0, u"Edit ( DBClick + Ctrl or Enter + Ctrl )", u"编辑 ( 双击 + Ctrl 或 回车 + Ctrl)"},
-    {CheckToolDeleteSelected, P, 0, u"Delete selected", u"删除选中"},
-    {CheckToolDeleteAll, P, 0, u"Delete all", u"删除所有"},
-    {CheckToolGoto, P, 0, u"Goto the link", u"前往书签网址"},
-    {CheckStatus401, P, 0, u"401 Authentication failure", u"401 未经授权"},
-    {CheckStatus404, P, 0, u"404 File not find", u"404 文件不存在"},
-    {ColumnBrowserDirectory, P, 0, u"Directory", u"目录"},
-    {ColumnBrowserDefault, P, 0, u"Default", u"系统默认"},
-    {StatusValid, P, 0, u"Valid", u"有效"},
-    {StatusInvalid, P, 0, u"Invalid", u"无效"},
+    {TreeMenuVisit, P, 0, u"Visit ( DBClick or Enter )", u"前往 ( 双击 或 回车 )", "tree_menu_visit"},
+    {TreeMenuEdit, P, 0, u"Edit ( Ctrl + Enter or Ctrl + DBClick )", u"编辑 ( 双击 + Ctrl 或 回车 + Ctrl )", "tree_menu_edit"},
+    {TreeMenuDelete, P, 0, u"Delete", u"删除", "tree_menu_delete"},
+    {TreeMenuSignHot, P, 0, u"Sign as hot ( Ctrl + H )", u"设定为热点书签 ( Ctrl + H )", "tree_menu_sign_hot"},
+    {TreeMenuSetHomePage, P, 0, u"Set as IE home page", u"设为IE主页", "tree_menu_set_home_page"},
+    {TreeMenuChangeBrowser, P, 0, u"Change browser", u"设定浏览器", "tree_menu_change_browser"},
+    {TreeMenuDefaultBrowser, P, 0, u"Default browser", u"系统默认", "tree_menu_default_browser"},
+    {TreeMenuDesktopShortcut, P, 0, u"Desktop shortcut", u"桌面快捷方式", "tree_menu_desktop_shortcut"},
+    {TreeMenuNewItem, P, 0, u"Create a new item", u"在当前位置创建一个新条目", "tree_menu_new_item"},
+    {TreeMenuNewChildItem, P, 0, u"Create a new child item", u"在当前位置创建一个子条目", "tree_menu_new_child_item"},
+    {TreeMenuFontSettings, P, 0, u"Font settings", u"字体设置", "tree_menu_font_settings"},
+    {TreeMenuExpandAll, P, 0, u"Expand all items", u"打开所有条目", "tree_menu_expand_all"},
+    {TreeMenuCollapseAll, P, 0, u"Collapse all items", u"折叠所有条目", "tree_menu_collapse_all"},
+    {TreeTipVisit, P, 0, u"Visit ( DBClick or Enter )", u"前往 ( 双击 或 回车 )", "tree_tip_visit"},
+    {TreeTipEdit, P, 0, u"Edit ( DBClick + Ctrl or Enter + Ctrl )", u"编辑 ( 双击 + Ctrl 或 回车 + Ctrl) ", "tree_tip_edit"},
+    {TreeTipItemsCount, P, 0, u"Items count:", u"包含条目数:", "tree_tip_items_count"},
+    {ListMenuVisit, P, 0, u"Visit ( DBClick or Enter )", u"前往 ( 双击 或 回车 )", "list_menu_visit"},
+    {ListMenuEdit, P, 0, u"Edit ( DBClick + Ctrl or Enter + Ctrl )", u"编辑 ( 双击 + Ctrl 或 回车 + Ctrl)", "list_menu_edit"},
+    {CheckToolDeleteSelected, P, 0, u"Delete selected", u"删除选中", "check_delete_selected"},
+    {CheckToolDeleteAll, P, 0, u"Delete all", u"删除所有", "check_delete_all"},
+    {CheckToolGoto, P, 0, u"Goto the link", u"前往书签网址", "check_goto_link"},
+    {CheckStatus401, P, 0, u"401 Authentication failure", u"401 未经授权", "status_401"},
+    {CheckStatus404, P, 0, u"404 File not find", u"404 文件不存在", "status_404"},
+    {ColumnBrowserDirectory, P, 0, u"Directory", u"目录", "browser_directory"},
+    {ColumnBrowserDefault, P, 0, u"Default", u"系统默认", "browser_default"},
+    {StatusValid, P, 0, u"Valid", u"有效", "status_valid"},
+    {StatusInvalid, P, 0, u"Invalid", u"无效", "status_invalid"},
     // Offered on Chinese systems only, so both wordings are the Chinese one.
-    {HomePageOfferTitle, P, 0, u"Markvault - 推荐", u"Markvault - 推荐"},
-    {HomePageOfferText, P, 0, u"把 精品网站导航及点评 设定为IE首页?", u"把 精品网站导航及点评 设定为IE首页?"},
+    {HomePageOfferTitle, P, 0, u"Markvault - 推荐", u"Markvault - 推荐", "home_page_offer_title"},
+    {HomePageOfferText, P, 0, u"把 精品网站导航及点评 设定为IE首页?", u"把 精品网站导航及点评 设定为IE首页?", "home_page_offer_text"},
 };
 // clang-format on
 
@@ -252,6 +252,52 @@ constexpr bool tableFollowsEnum() {
     return static_cast<std::size_t>(HomePageOfferText) + 1 == std::size(kTexts);
 }
 static_assert(tableFollowsEnum(), "the table lists every text once, in the order of the enum");
+
+constexpr bool sameName(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// A name starts with a lower-case letter and holds lower-case letters, digits and '_', so that no
+// reader can take it for a number; names are unique within their section.
+constexpr bool goodName(const char* name) {
+    if (name == nullptr || *name < 'a' || *name > 'z') {
+        return false;
+    }
+    for (; *name != '\0'; ++name) {
+        const char c = *name;
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool everyTextHasOneKey() {
+    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+        const TextEntry& entry = kTexts[i];
+        if ((entry.number > 0) == (entry.name != nullptr) || entry.number < 0) {
+            return false;
+        }
+        if (entry.name == nullptr) {
+            continue;
+        }
+        if (!goodName(entry.name)) {
+            return false;
+        }
+        for (std::size_t j = i + 1; j < std::size(kTexts); ++j) {
+            if (kTexts[j].section == entry.section && kTexts[j].name != nullptr &&
+                sameName(kTexts[j].name, entry.name)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(everyTextHasOneKey(), "every text has either a number or a name of its own");
 
 } // namespace
 
@@ -277,6 +323,10 @@ QString sectionName(TextSection section) {
         return QStringLiteral("PROMPT");
     }
     return {};
+}
+
+QString textKey(const TextEntry& entry) {
+    return entry.name != nullptr ? QString::fromLatin1(entry.name) : QString::number(entry.number);
 }
 
 } // namespace mv::shell

@@ -53,7 +53,7 @@ enum class Text {
     MenuAllItems,
     MenuHotItems,
     MenuLastVisited,
-    // Texts that keep their resource wording in every language
+    // Texts that keep their resource wording in every language, reached by name
     MenuLanguage,
     MenuLanguageDefault,
     MenuLoadLanguageFile,
@@ -205,7 +205,7 @@ enum class Text {
     PromptHotKeyUnavailable,
     PromptConfirmDelete,
 
-    // Built-in texts without a language-file key
+    // Texts that language files reach by name (see TextEntry::name)
     TreeMenuVisit,
     TreeMenuEdit,
     TreeMenuDelete,
@@ -240,13 +240,19 @@ enum class Text {
 struct TextEntry {
     Text id;
     TextSection section;
-    int number; // 0: built in only, no language-file key
+    int number; // the language-file key; 0 for a text reached by name
     const char16_t* english;
     const char16_t* chinese;
+    // The key of a text without a number. Names, not new numbers: language files written for the
+    // numbered texts may hold numbers this catalogue does not know, and a name can never meet one.
+    const char* name = nullptr;
 };
 
 std::span<const TextEntry> allTexts();
 const TextEntry& textEntry(Text id);
 QString sectionName(TextSection section); // "MENU", "PANEL", ...
+// The key a language file gives the text under in its section: its number, or its name for a
+// text without one. Every text has a key; two entries share one only to word it differently.
+QString textKey(const TextEntry& entry);
 
 } // namespace mv::shell

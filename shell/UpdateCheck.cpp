@@ -13,6 +13,8 @@ constexpr qsizetype kVersionBlock = 312;
 constexpr qsizetype kMajorOffset = 24;
 constexpr qsizetype kMinorOffset = 25;
 constexpr qint64 kMaxReplyBytes = 1024 * 1024;
+// A manual check that fails shows the error's own message, at most this long.
+constexpr qsizetype kMaxFailureTextLength = 254;
 
 } // namespace
 
@@ -75,7 +77,7 @@ void UpdateChecker::check(bool manual) {
     if (error) {
         if (manual) {
             postAppMessage(receiver_, WM_UPDATE_RESULT, static_cast<std::uintptr_t>(UpdateOutcome::Failed), 0,
-                           error->left(255));
+                           error->left(kMaxFailureTextLength));
         }
         running_ = false;
         return;

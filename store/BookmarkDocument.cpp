@@ -128,7 +128,6 @@ bool BookmarkDocument::setHot(BookmarkItem* item, bool hot, int row) {
 void BookmarkDocument::visit(BookmarkItem* item) {
     if (tree_.ownsItem(item) && !item->isRoot()) {
         tree_.visit(item);
-        setModified(true);
     }
 }
 

@@ -54,7 +54,9 @@ public:
     void deleteItems(const std::vector<BookmarkItem*>& items);
     void setAllExpanded(bool expanded);
     bool setHot(BookmarkItem* item, bool hot, int row = -1);
-    // One more visit, now. Not a command: nobody takes a visit back, but it is saved.
+    // One more visit, now. Not a command (nobody takes a visit back) and not by itself a reason to
+    // call the database modified; the count reaches the file with the next save, as every exit
+    // saves.
     void visit(BookmarkItem* item);
     void setHeaderInfo(const QString& author, const QString& description);
     void replaceHeader(const DatabaseHeader& header);

@@ -18,6 +18,8 @@ static_assert(std::endian::native == std::endian::little, "records are read and 
 inline constexpr std::uint32_t kNoFingerprint = 0xCCCCCCCCu;
 inline constexpr std::uint32_t kRecordSize = 1944;
 inline constexpr std::uint8_t kDefaultBrowser = 10;
+// The longest title, address or comment a record holds (its 256-character slots keep a NUL).
+inline constexpr int kMaxTextLength = 255;
 
 // One tree item, folder or link: the unit of the database payload, so every offset is binding.
 // Reserved bytes are zero in new records and carried unchanged through save and load.

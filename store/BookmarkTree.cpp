@@ -469,6 +469,14 @@ const BookmarkRecord* BookmarkTree::findByFingerprint(std::uint32_t fingerprint)
     return found == recordList_.end() ? nullptr : *found;
 }
 
+const BookmarkRecord* BookmarkTree::findByAddress(const QString& address) const {
+    const std::uint32_t fingerprint = computeFingerprint(address);
+    const auto found = std::find_if(recordList_.begin(), recordList_.end(), [&](const BookmarkRecord* record) {
+        return record->fingerprint == fingerprint && slotText(record->address) == address.left(kMaxTextLength);
+    });
+    return found == recordList_.end() ? nullptr : *found;
+}
+
 BookmarkItem* BookmarkTree::itemForRecord(const BookmarkRecord* record) const {
     if (record == nullptr) {
         return nullptr;

@@ -170,6 +170,9 @@ public:
     void restoreRecord(BookmarkItem* item, const BookmarkRecord& bytes);
 
     const BookmarkRecord* findByFingerprint(std::uint32_t fingerprint) const;
+    // The first record that holds exactly this address (the fingerprint only narrows the search:
+    // different addresses can share one).
+    const BookmarkRecord* findByAddress(const QString& address) const;
     BookmarkItem* itemForRecord(const BookmarkRecord* record) const;
     // None once the item is gone; the root for handle 0.
     BookmarkItem* itemForHandle(std::uint32_t handle) const;

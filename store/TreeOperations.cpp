@@ -2,29 +2,50 @@
 
 #include "store/BookmarkDocument.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace mv::store {
 
+namespace {
+
+std::u16string_view addressOf(const BookmarkRecord& record) {
+    const auto* end = std::find(std::begin(record.address), std::end(record.address), u'\0');
+    return {record.address, static_cast<std::size_t>(end - std::begin(record.address))};
+}
+
+} // namespace
+
 std::vector<const BookmarkRecord*> findDuplicates(const BookmarkTree& tree) {
-    // One group per address in order of first appearance; hashing keeps it linear.
-    std::unordered_map<std::uint32_t, std::size_t> groupOf;
-    std::vector<std::vector<const BookmarkRecord*>> groups;
+    // One group per address in order of first appearance; hashing the fingerprint keeps it linear.
+    // Different addresses can share a fingerprint, so within a fingerprint the addresses themselves
+    // decide: listing such a record would offer a real bookmark for deletion.
+    struct Group {
+        const BookmarkRecord* first;
+        std::vector<const BookmarkRecord*> repeats;
+    };
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> groupsOf;
+    std::vector<Group> groups;
     for (const BookmarkRecord* record : tree.recordList()) {
         if (record->fingerprint == kNoFingerprint) {
             continue;
         }
-        const auto [found, inserted] = groupOf.try_emplace(record->fingerprint, groups.size());
-        if (inserted) {
-            groups.emplace_back();
+        std::vector<std::size_t>& candidates = groupsOf[record->fingerprint];
+        const auto same = std::find_if(candidates.begin(), candidates.end(), [&](std::size_t index) {
+            return addressOf(*groups[index].first) == addressOf(*record);
+        });
+        if (same == candidates.end()) {
+            candidates.push_back(groups.size());
+            groups.push_back({record, {}});
         } else {
-            groups[found->second].push_back(record);
+            groups[*same].repeats.push_back(record);
         }
     }
     std::vector<const BookmarkRecord*> duplicates;
-    for (const auto& group : groups) {
-        duplicates.insert(duplicates.end(), group.begin(), group.end());
+    for (const Group& group : groups) {
+        duplicates.insert(duplicates.end(), group.repeats.begin(), group.repeats.end());
     }
     return duplicates;
 }
@@ -73,7 +94,7 @@ BookmarkItem* findNext(const BookmarkTree& tree, const QString& text, const Book
     if (text.isEmpty()) {
         return nullptr;
     }
-    const QString wanted = text.left(255);
+    const QString wanted = text.left(kMaxTextLength);
     const auto matches = [&wanted](const BookmarkItem* item) {
         const BookmarkRecord& record = *item->record();
         return item->title().contains(wanted, Qt::CaseInsensitive) ||

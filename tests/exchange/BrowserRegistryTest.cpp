@@ -7,7 +7,7 @@
 #include "support/TestHome.h"
 
 #include <QFile>
-#include <QImage>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -181,11 +181,17 @@ TEST(BrowserRegistry, WebAddressRule) {
     }
 }
 
+// Read from the PNG header itself: the core has no image classes, and needs none for this.
 TEST(BrowserRegistry, BuiltInIconsAreSixteenPixelImages) {
     for (const IconSource& icon : makeRegistry().icons()) {
         ASSERT_TRUE(icon.fromResource);
-        const QImage image(icon.name);
-        EXPECT_EQ(image.size(), QSize(16, 16)) << icon.name.toStdString();
+        QFile file(icon.name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << icon.name.toStdString();
+        const QByteArray head = file.read(24);
+        ASSERT_EQ(head.size(), 24);
+        EXPECT_TRUE(head.startsWith("\x89PNG\r\n\x1a\n") && head.mid(12, 4) == "IHDR") << icon.name.toStdString();
+        EXPECT_EQ(qFromBigEndian<quint32>(head.constData() + 16), 16u) << icon.name.toStdString();
+        EXPECT_EQ(qFromBigEndian<quint32>(head.constData() + 20), 16u) << icon.name.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/LinkChecker.h"
 #include "exchange/CheckReceiver.h"
+#include "shell/AppMessage.h"
 #include "store/BookmarkTree.h"
 #include "store/Fingerprint.h"
 
@@ -8,9 +9,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace mv;
 using mv::test::LoopbackHttpServer;
@@ -43,47 +48,94 @@ quint16 refusedPort() {
     return port;
 }
 
+// Clears the proxy variables for its lifetime and puts back what was there, so that a proxy set up
+// on the machine never sees the tests' loopback requests; tests set the ones they need.
+class ProxyEnvironment {
+public:
+    ProxyEnvironment() {
+        for (const char* name : kNames) {
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        }
+        clear();
+    }
+    ~ProxyEnvironment() {
+        for (const Saved& variable : saved_) {
+            if (variable.set) {
+                qputenv(variable.name, variable.value);
+            } else {
+                qunsetenv(variable.name);
+            }
+        }
+    }
+    ProxyEnvironment(const ProxyEnvironment&) = delete;
+    ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
+
+    void clear() {
+        for (const char* name : kNames) {
+            qunsetenv(name);
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                             "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+    struct Saved {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;
+};
+
 class LinkCheckerTest : public testing::Test {
 protected:
-    store::BookmarkItem* link(const QString& address) {
+    store::BookmarkItem* link(const QString& address, store::BookmarkItem* parent = nullptr) {
         return tree.createItem(
             {QStringLiteral("link %1").arg(tree.itemCount()), store::computeFingerprint(address), address},
-            tree.root());
+            parent != nullptr ? parent : tree.root());
     }
-    void folder() { tree.createItem({QStringLiteral("folder"), store::kNoFingerprint, {}, 0}, tree.root()); }
+    store::BookmarkItem* folder() {
+        return tree.createItem({QStringLiteral("folder"), store::kNoFingerprint, {}, 0}, tree.root());
+    }
 
-    // Runs a whole check and lets the posted results arrive.
-    void runCheck(const std::function<void(exchange::LinkCheckRun&)>& whileRunning = {}) {
-        exchange::LinkCheckRun run(tree, &receiver, kTimeouts);
-        ASSERT_TRUE(run.start());
-        if (whileRunning) {
-            whileRunning(run);
-        }
+    void waitForSummary() {
         const QDeadlineTimer deadline(60000);
         while (!recorder.finished && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         ASSERT_TRUE(recorder.finished);
+    }
+
+    // Runs a whole check and lets the posted results arrive.
+    void runCheck(const std::function<void(exchange::LinkCheckRun&)>& whileRunning = {}) {
+        exchange::LinkCheckRun run(tree, &receiver, texts, kTimeouts);
+        ASSERT_TRUE(run.start());
+        if (whileRunning) {
+            whileRunning(run);
+        }
+        waitForSummary();
         run.wait();
         EXPECT_FALSE(run.isBusy());
     }
 
     std::vector<QString> lineTexts(int line) const {
-        std::vector<QString> texts;
+        std::vector<QString> found;
         for (const auto& [index, text] : recorder.lines) {
             if (index == line) {
-                texts.push_back(text);
+                found.push_back(text);
             }
         }
-        return texts;
+        return found;
     }
 
+    ProxyEnvironment proxies;
     mv::test::TestHome home;
     LoopbackHttpServer server;
     store::BookmarkTree tree;
+    shell::LocalisedTexts texts{QString(), shell::kLanguageEnglish};
     Recorder recorder;
     int played = 0;
-    exchange::CheckReceiver receiver{recorder, [this] { ++played; }};
+    exchange::CheckReceiver receiver{recorder, &tree, [this] { ++played; }};
 };
 
 TEST(LinkCheckStatus, TheStatusTable) {
@@ -105,7 +157,54 @@ TEST(LinkCheckStatus, TheStatusTable) {
     for (const auto& [status, value] : cases) {
         EXPECT_EQ(exchange::brokenValue(status), value) << status;
     }
-    EXPECT_EQ(exchange::brokenStatusText(402), QStringLiteral("402"));
+}
+
+TEST(LinkCheckStatus, StatusTextsComeFromTheGivenTexts) {
+    mv::test::TestHome home;
+    const QString file =
+        home.writeFile(QStringLiteral("de.ini"), "[PANEL]\nstatus_401=401 Nicht angemeldet\nstatus_404=404 Fehlt\n");
+    const shell::LocalisedTexts english(QString(), shell::kLanguageEnglish);
+    const shell::LocalisedTexts german(file, shell::kLanguageEnglish);
+    const struct {
+        const shell::LocalisedTexts& texts;
+        int value;
+        const char* shown;
+    } cases[] = {
+        {english, 2, "401 Authentication failure"}, {english, 3, "404 File not find"}, {english, 402, "402"},
+        {german, 2, "401 Nicht angemeldet"},        {german, 3, "404 Fehlt"},          {german, 410, "410"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exchange::brokenStatusText(c.value, c.texts), QString::fromUtf8(c.shown)) << c.value;
+    }
+}
+
+TEST(CheckReceiverTest, HandsOnOnlyRowsWhoseItemIsStillInTheTree) {
+    store::BookmarkTree tree;
+    const store::BookmarkItem* kept = tree.createItem({QStringLiteral("kept")}, tree.root());
+    store::BookmarkItem* gone = tree.createItem({QStringLiteral("gone")}, tree.root());
+    const std::uint32_t goneHandle = gone->handle();
+    tree.deleteItem(gone);
+    const struct {
+        const store::BookmarkTree* tree;
+        std::uint32_t handle;
+        bool handedOn;
+    } cases[] = {
+        {&tree, kept->handle(), true},
+        {&tree, goneHandle, false},
+        {nullptr, goneHandle, true}, // a consumer without a tree takes every row
+    };
+    for (const auto& c : cases) {
+        Recorder recorder;
+        exchange::CheckReceiver receiver(recorder, c.tree);
+        shell::AppMessageEvent row(shell::WM_CHECK_ROW, 0, 0,
+                                   QVariant::fromValue(exchange::CheckRow{c.handle, 3, QStringLiteral("t"), {}}));
+        QCoreApplication::sendEvent(&receiver, &row);
+        ASSERT_EQ(recorder.rows.size(), c.handedOn ? 1u : 0u) << c.handle;
+        if (c.handedOn) {
+            EXPECT_EQ(recorder.rows[0].handle, c.handle);
+            EXPECT_EQ(recorder.rows[0].title, QStringLiteral("t"));
+        }
+    }
 }
 
 TEST_F(LinkCheckerTest, EachKindOfAnswer) {
@@ -139,12 +238,14 @@ TEST_F(LinkCheckerTest, EachKindOfAnswer) {
         SCOPED_TRACE(c.address.toStdString());
         tree.clearAll();
         recorder = Recorder();
-        store::BookmarkItem* item = link(c.address);
+        const store::BookmarkItem* item = link(c.address);
         runCheck();
         ASSERT_EQ(recorder.rows.size(), c.row ? 1u : 0u);
         if (c.row) {
-            EXPECT_EQ(recorder.rows[0].record, item->record());
+            EXPECT_EQ(recorder.rows[0].handle, item->handle());
             EXPECT_EQ(recorder.rows[0].value, *c.row);
+            EXPECT_EQ(recorder.rows[0].title, item->title());
+            EXPECT_EQ(recorder.rows[0].address, c.address);
         }
         EXPECT_EQ(recorder.totals.checked, 1);
         EXPECT_EQ(recorder.totals.broken, c.row ? 1 : 0);
@@ -163,7 +264,9 @@ TEST_F(LinkCheckerTest, DealsInTurnAndSummarises) {
     }
     runCheck([&](exchange::LinkCheckRun& run) {
         const auto& shares = run.shares();
-        EXPECT_EQ(shares[0].size(), 2u);
+        ASSERT_EQ(shares[0].size(), 2u);
+        EXPECT_EQ(shares[0][0].address, server.url(QStringLiteral("/page0")));
+        EXPECT_EQ(shares[0][1].address, server.url(QStringLiteral("/page6")));
         for (std::size_t share = 1; share < 6; ++share) {
             EXPECT_EQ(shares[share].size(), 1u);
         }
@@ -174,14 +277,37 @@ TEST_F(LinkCheckerTest, DealsInTurnAndSummarises) {
     EXPECT_EQ(recorder.totals.checked, 7);
     EXPECT_EQ(recorder.totals.broken, 7);
     EXPECT_EQ(recorder.rows.size(), 7u);
-    const std::vector<QString> first = lineTexts(0);
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first.back().endsWith(QStringLiteral(" : 9"))) << first.back().toStdString();
+    const std::vector<QString> summary = {lineTexts(0).back(), lineTexts(1).back(), lineTexts(2).back(),
+                                          lineTexts(3).back(), lineTexts(4).back()};
+    EXPECT_EQ(summary[0], QStringLiteral("Bookmarks and directories : 9"));
+    EXPECT_EQ(summary[1], QStringLiteral("Empty bookmarks : 2"));
+    EXPECT_EQ(summary[2], QStringLiteral("Verify bookmarks online : 7"));
+    EXPECT_EQ(summary[3], QStringLiteral("Broken links : 7"));
+    EXPECT_TRUE(summary[4].startsWith(QStringLiteral("Elapsed secondes : "))) << summary[4].toStdString();
     EXPECT_TRUE(lineTexts(5).back().isEmpty());
-    // Worker 1's own final line came before the summary overwrote it.
-    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const QString& text) {
-        return text.contains(QStringLiteral(" 1 : ")) && text.contains(QStringLiteral(" : 2 ; "));
-    }));
+}
+
+TEST_F(LinkCheckerTest, ProgressLinesUseTheRunsTextsWithTwoSpacesAfterTheWorkerNumber) {
+    const QString file = home.writeFile(QStringLiteral("de.ini"),
+                                        "[PANEL]\n98=Faden\n99=Geprueft\n100=Kaputt\n101=Sekunden\n102=Eintraege\n");
+    texts = shell::LocalisedTexts(file, shell::kLanguageEnglish);
+    server.answerOthers({404});
+    for (int n = 0; n < 8; ++n) {
+        link(server.url(QStringLiteral("/page%1").arg(n)));
+    }
+    runCheck();
+    // Worker 2 (line 1) took /page1 and /page7; its last line is its own tally, as no summary line
+    // overwrites line 1 with a worker's text.
+    const std::vector<QString> second = lineTexts(1);
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_EQ(second[0], QStringLiteral("Faden 2 :  ") + server.url(QStringLiteral("/page1")));
+    EXPECT_EQ(second[1], QStringLiteral("Faden 2 :  ") + server.url(QStringLiteral("/page7")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Faden 2 :  Geprueft : 2 ; Kaputt : 2 ; Sekunden : \\d+$"))
+                    .match(second[2])
+                    .hasMatch())
+        << second[2].toStdString();
+    EXPECT_EQ(second[3], QStringLiteral("Empty bookmarks : 0")) << "the summary takes the line over";
+    EXPECT_EQ(lineTexts(0).back(), QStringLiteral("Eintraege : 8"));
 }
 
 TEST_F(LinkCheckerTest, LinksWithoutAddressesStartNoWorker) {
@@ -194,7 +320,7 @@ TEST_F(LinkCheckerTest, LinksWithoutAddressesStartNoWorker) {
 }
 
 TEST_F(LinkCheckerTest, EmptyTreeRunsNothing) {
-    exchange::LinkCheckRun run(tree, &receiver, kTimeouts);
+    exchange::LinkCheckRun run(tree, &receiver, texts, kTimeouts);
     EXPECT_FALSE(run.start());
     EXPECT_FALSE(run.isBusy());
 }
@@ -211,23 +337,75 @@ TEST_F(LinkCheckerTest, MailAddressesAreTakenButNotRequestedAndBareHostsGetHttp)
         }
     }
     EXPECT_TRUE(std::any_of(requested.begin(), requested.end(), [](const QString& text) {
-        return text.endsWith(QStringLiteral("http://localhost/bare"));
+        return text.endsWith(QStringLiteral(" :  http://localhost/bare"));
     }));
     EXPECT_FALSE(std::any_of(requested.begin(), requested.end(),
                              [](const QString& text) { return text.contains(QStringLiteral("mailto")); }));
 }
 
-TEST_F(LinkCheckerTest, AnswerWithoutStatusEndsThatWorkersShare) {
-    server.answer(QStringLiteral("/close"), {200, {}, {}, 0, LoopbackResponse::Behaviour::CloseWithoutStatus});
-    server.answerOthers({200});
-    link(server.url(QStringLiteral("/close"))); // share 1
-    for (int n = 0; n < 5; ++n) {
-        link(server.url(QStringLiteral("/ok%1").arg(n)));
+TEST_F(LinkCheckerTest, AHostThatHangsUpWithoutAnAnswerDoesNotEndTheShare) {
+    server.answer(QStringLiteral("/missing"), {404});
+    server.answerOthers({200, {}, {}, 0, LoopbackResponse::Behaviour::CloseWithoutStatus});
+    // Worker 1 takes links 0, 6 and 12: two hang-ups, then a broken link.
+    const store::BookmarkItem* missing = nullptr;
+    for (int n = 0; n < 13; ++n) {
+        const store::BookmarkItem* item =
+            link(server.url(n == 12 ? QStringLiteral("/missing") : QStringLiteral("/close%1").arg(n)));
+        if (n == 12) {
+            missing = item;
+        }
     }
-    link(server.url(QStringLiteral("/never"))); // share 1 again, after the broken answer
     runCheck();
-    EXPECT_FALSE(server.requestedPaths().contains(QStringLiteral("/never")));
-    EXPECT_EQ(recorder.totals.checked, 6);
+    const QStringList paths = server.requestedPaths();
+    for (const char* path : {"/close0", "/close6", "/missing"}) {
+        EXPECT_TRUE(paths.contains(QString::fromLatin1(path))) << path;
+    }
+    EXPECT_EQ(recorder.totals.checked, 13);
+    EXPECT_EQ(recorder.totals.broken, 1);
+    ASSERT_EQ(recorder.rows.size(), 1u);
+    EXPECT_EQ(recorder.rows[0].handle, missing->handle());
+}
+
+TEST_F(LinkCheckerTest, RowsOfItemsDeletedWhileTheRunIsBusyNeverArrive) {
+    LoopbackResponse slow{404};
+    slow.delayMs = 50;
+    server.answerOthers(slow);
+    store::BookmarkItem* doomedFolder = folder();
+    std::vector<store::BookmarkItem*> doomed{doomedFolder};
+    std::set<std::uint32_t> kept;
+    // A third of the links lie in a folder that goes, a third go on their own, a third stay.
+    for (int n = 0; n < 24; ++n) {
+        store::BookmarkItem* item =
+            link(server.url(QStringLiteral("/page%1").arg(n)), n % 3 == 0 ? doomedFolder : nullptr);
+        if (n % 3 == 1) {
+            doomed.push_back(item);
+        } else if (n % 3 == 2) {
+            kept.insert(item->handle());
+        }
+    }
+    exchange::LinkCheckRun run(tree, &receiver, texts, kTimeouts);
+    ASSERT_TRUE(run.start());
+    // Delete while requests are in flight; the event loop has not run yet, so every row still
+    // waits to be delivered and meets the tree without the deleted items.
+    const QDeadlineTimer deadline(10000);
+    while (server.requests() < exchange::kCheckWorkers && !deadline.hasExpired()) {
+        QThread::msleep(5);
+    }
+    tree.deleteItems(doomed);
+    waitForSummary();
+    run.wait();
+
+    std::set<std::uint32_t> arrived;
+    for (const exchange::CheckRow& row : recorder.rows) {
+        const store::BookmarkItem* item = tree.itemForHandle(row.handle);
+        ASSERT_NE(item, nullptr) << row.handle;
+        EXPECT_EQ(row.title, item->title());
+        arrived.insert(row.handle);
+    }
+    EXPECT_EQ(arrived, kept);
+    EXPECT_EQ(recorder.rows.size(), kept.size());
+    EXPECT_EQ(recorder.totals.records, 25) << "counted when the run started";
+    EXPECT_EQ(recorder.totals.checked, 24);
 }
 
 TEST_F(LinkCheckerTest, StopLetsNoNewRequestStart) {
@@ -256,25 +434,60 @@ TEST_F(LinkCheckerTest, StopLetsNoNewRequestStart) {
 TEST_F(LinkCheckerTest, ARunCanBeStartedAgainAfterItsSummary) {
     server.answerOthers({404});
     link(server.url(QStringLiteral("/a")));
-    exchange::LinkCheckRun run(tree, &receiver, kTimeouts);
+    exchange::LinkCheckRun run(tree, &receiver, texts, kTimeouts);
     for (int round = 1; round <= 2; ++round) {
         recorder = Recorder();
+        server.holdAnswers(true);
         ASSERT_TRUE(run.start());
         EXPECT_FALSE(run.start()) << "not while busy";
-        const QDeadlineTimer deadline(30000);
-        while (!recorder.finished && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        ASSERT_TRUE(recorder.finished);
+        server.holdAnswers(false);
+        waitForSummary();
         EXPECT_EQ(recorder.totals.broken, 1);
     }
     run.wait();
     EXPECT_EQ(server.requests(), 2);
 }
 
-TEST_F(LinkCheckerTest, ConnectivityTest) {
-    EXPECT_TRUE(exchange::testInternetConnection(QStringLiteral("127.0.0.1"), server.port(), 2));
-    EXPECT_FALSE(exchange::testInternetConnection(QStringLiteral("127.0.0.1"), refusedPort(), 2));
+TEST_F(LinkCheckerTest, WorkersUseTheProxyOfTheEnvironment) {
+    server.answerOthers({404});
+    qputenv("http_proxy", server.url(QString()).toLatin1());
+    // Nothing listens there; only the proxy can answer for it.
+    const QString address = QStringLiteral("http://127.0.0.1:%1/through").arg(refusedPort());
+    link(address);
+    runCheck();
+    EXPECT_TRUE(server.requestedPaths().contains(address));
+    EXPECT_EQ(recorder.rows.size(), 1u);
+}
+
+TEST_F(LinkCheckerTest, ConnectivityTestReachesTheProxyTheWorkersWouldUse) {
+    const QByteArray proxy = server.url(QString()).toLatin1();
+    const QByteArray deadProxy = QByteArray("http://127.0.0.1:") + QByteArray::number(refusedPort());
+    const quint16 listening = server.port();
+    const quint16 closed = refusedPort();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, QByteArray>> environment;
+        quint16 port;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"direct", {}, listening, true},
+        {"direct to a closed port", {}, closed, false},
+        {"http_proxy", {{"http_proxy", proxy}}, closed, true},
+        {"all_proxy", {{"all_proxy", proxy}}, closed, true},
+        {"ALL_PROXY", {{"ALL_PROXY", proxy}}, closed, true},
+        {"no_proxy names the host", {{"http_proxy", proxy}, {"no_proxy", "example.test,127.0.0.1"}}, closed, false},
+        {"NO_PROXY names the host", {{"all_proxy", proxy}, {"NO_PROXY", "127.0.0.1"}}, closed, false},
+        {"no_proxy names another host", {{"http_proxy", proxy}, {"no_proxy", "example.test"}}, closed, true},
+        {"the proxy is down", {{"http_proxy", deadProxy}}, listening, false},
+    };
+    for (const Case& c : cases) {
+        proxies.clear();
+        for (const auto& [name, value] : c.environment) {
+            qputenv(name, value);
+        }
+        EXPECT_EQ(exchange::testInternetConnection(QStringLiteral("127.0.0.1"), c.port, 2), c.reached) << c.what;
+    }
 }
 
 } // namespace

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString content = mv::shell::decodeIniBytes(bytes);
     for (const char* section : {"MENU", "PANEL", "InternetShortcut"}) {
         for (const char* key : {"1", "57", "URL"}) {
-            const QString value = mv::shell::lookUpIniValue(content, QString::fromLatin1(section),
-                                                            QString::fromLatin1(key), QString());
+            const QString value =
+                mv::shell::lookUpIniValue(content, QString::fromLatin1(section), QString::fromLatin1(key), QString());
             if (value.size() > mv::shell::kMaxIniValueLength) {
                 __builtin_trap();
             }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace mv::options;
 
@@ -112,6 +113,50 @@ TEST_F(SettingsBlocksTest, StatusRoundTripAndTabAboveTwoCountsAsFirst) {
 
     settings.writeBinary(kSection, QStringLiteral("Status"), QByteArray(47, '\0'));
     EXPECT_EQ(StatusBlock::load(settings, kDesktop).floatWindowVisible, 1u) << "wrong length gives the defaults";
+}
+
+TEST_F(SettingsBlocksTest, GeneralValuesReadAsTheirDefaultsUnlessStoredAsNumbers) {
+    struct Case {
+        const char* name;
+        QString storedFilter; // each written as the profile's text when not null
+        QString storedImport;
+        QString storedPath;
+        GeneralSettings expected;
+    };
+    const Case cases[] = {
+        {"a new profile", {}, {}, {}, {1, 0, QString()}},
+        {"stored values",
+         QStringLiteral("0"),
+         QStringLiteral("1"),
+         QStringLiteral("/opt/markvault/markvault"),
+         {0, 1, QStringLiteral("/opt/markvault/markvault")}},
+        {"not numbers", QStringLiteral("on"), QStringLiteral(""), QStringLiteral(""), {1, 0, QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::pair<QString, QString> stored[] = {{QStringLiteral("filter"), c.storedFilter},
+                                                      {QStringLiteral("import"), c.storedImport},
+                                                      {QStringLiteral("path"), c.storedPath}};
+        for (const auto& [key, value] : stored) {
+            if (value.isNull()) {
+                settings.remove(kSection, key);
+            } else {
+                settings.writeString(kSection, key, value);
+            }
+        }
+        const GeneralSettings loaded = GeneralSettings::load(settings);
+        EXPECT_EQ(loaded.filter, c.expected.filter);
+        EXPECT_EQ(loaded.importState, c.expected.importState);
+        EXPECT_EQ(loaded.path, c.expected.path);
+    }
+
+    const GeneralSettings changed{0, 1, QStringLiteral("/usr/bin/markvault")};
+    changed.save(settings);
+    ASSERT_TRUE(settings.sync());
+    const AppSettings reread(settings.path());
+    EXPECT_EQ(reread.readInt(kSection, QStringLiteral("filter"), -1), 0);
+    EXPECT_EQ(reread.readInt(kSection, QStringLiteral("import"), -1), 1);
+    EXPECT_EQ(reread.readString(kSection, QStringLiteral("path")), changed.path);
 }
 
 TEST_F(SettingsBlocksTest, ProfileLivesUnderTheXdgConfigFolder) {

@@ -61,6 +61,9 @@ TEST_F(LocalisedTextTest, FileDefiningSomeKeysMixesWithTheDefaults) {
     EXPECT_EQ(changed.text(Text::PanelClearEmptyAfterCheck), QStringLiteral("Halt"));
     EXPECT_EQ(LocalisedTexts(home.path(QStringLiteral("missing.ini"))).text(Text::MenuFile),
               systemDefault(Text::MenuFile));
+    // Texts with a named key are reached the same way.
+    const QString named = home.writeFile(QStringLiteral("named.ini"), "[PANEL]\nstatus_404=Fehlt\n");
+    EXPECT_EQ(LocalisedTexts(named).text(Text::CheckStatus404), QStringLiteral("Fehlt"));
 }
 
 TEST_F(LocalisedTextTest, Utf16AndUtf8FilesBothRead) {
@@ -133,8 +136,9 @@ TEST_F(LocalisedTextTest, ShippedLanguageFilesAreCompleteAndCurrent) {
 
     QSet<QString> seen;
     for (const TextEntry& entry : allTexts()) {
-        const QString key = sectionName(entry.section) + textKey(entry);
-        if (textKey(entry).isEmpty() || seen.contains(key)) {
+        ASSERT_FALSE(textKey(entry).isEmpty()) << "every text a translation can reach";
+        const QString key = sectionName(entry.section) + QLatin1Char('/') + textKey(entry);
+        if (seen.contains(key)) {
             continue;
         }
         seen.insert(key);
@@ -173,11 +177,11 @@ TEST(TextCatalogue, HoldsEveryShellAndCaptureKeyOnceWithItsOwnWording) {
         EXPECT_FALSE(QString::fromUtf16(entries[i].english).isEmpty());
         EXPECT_FALSE(QString::fromUtf16(entries[i].chinese).isEmpty());
         for (std::size_t j = i + 1; j < entries.size(); ++j) {
-            if (entries[i].number != 0 && entries[i].section == entries[j].section &&
-                entries[i].number == entries[j].number) {
+            if (entries[i].section == entries[j].section && textKey(entries[i]) == textKey(entries[j])) {
                 const bool sameWording = std::u16string_view(entries[i].english) == entries[j].english &&
                                          std::u16string_view(entries[i].chinese) == entries[j].chinese;
-                EXPECT_FALSE(sameWording) << sectionName(entries[i].section).toStdString() << " " << entries[i].number;
+                EXPECT_FALSE(sameWording) << sectionName(entries[i].section).toStdString() << " "
+                                          << textKey(entries[i]).toStdString();
             }
         }
     }

@@ -37,6 +37,20 @@ TEST(FindDuplicates, LaterRecordsOfAnAddressInFirstAppearanceOrder) {
               (std::vector<QString>{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("B2")}));
 }
 
+// Found by a search over "https://example.test/N": two addresses whose 32-bit fingerprints collide.
+TEST(FindDuplicates, AddressesThatOnlyShareAFingerprintAreNotDuplicates) {
+    const QString first = QStringLiteral("https://example.test/57076");
+    const QString second = QStringLiteral("https://example.test/117638");
+    ASSERT_EQ(computeFingerprint(first), computeFingerprint(second));
+    BookmarkTree tree;
+    add(tree, QStringLiteral("first"), first);
+    add(tree, QStringLiteral("second"), second);
+    add(tree, QStringLiteral("first again"), first);
+    add(tree, QStringLiteral("second again"), second);
+    EXPECT_EQ(titles(findDuplicates(tree)),
+              (std::vector<QString>{QStringLiteral("first again"), QStringLiteral("second again")}));
+}
+
 TEST(ClearEmptyBookmarks, RemovesEmptyItemsAndTheFoldersTheyEmpty) {
     BookmarkDocument document;
     BookmarkTree& tree = document.tree();

@@ -1,11 +1,9 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
-#include <QMetaObject>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 namespace mv::test {
@@ -62,6 +60,10 @@ private:
     }
 
     void respond(const LoopbackResponse& response) {
+        if (server_.answersHeld()) {
+            QTimer::singleShot(5, this, [this, response] { respond(response); });
+            return;
+        }
         using Behaviour = LoopbackResponse::Behaviour;
         switch (response.behaviour) {
         case Behaviour::CloseWithoutStatus:
@@ -122,24 +124,34 @@ private:
 
 } // namespace
 
-LoopbackHttpServer::LoopbackHttpServer() : thread_(new QThread) {
-    thread_->start();
-    auto* listener = new Listener(*this);
-    listener->moveToThread(thread_);
-    QObject::connect(thread_, &QThread::finished, listener, &QObject::deleteLater);
-    QMetaObject::invokeMethod(
-        listener,
-        [this, listener] {
-            listener->listen(QHostAddress::LocalHost, 0);
-            port_ = listener->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+LoopbackHttpServer::LoopbackHttpServer() {
+    std::promise<quint16> listening;
+    std::future<quint16> port = listening.get_future();
+    thread_ = std::thread([this, &listening] { serve(listening); });
+    port_ = port.get();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-    thread_->quit();
-    thread_->wait();
-    delete thread_;
+    stopping_ = true;
+    thread_.join();
+}
+
+void LoopbackHttpServer::serve(std::promise<quint16>& listening) {
+    QEventLoop loop;
+    // Connections are the listener's children and go with it, on this thread.
+    Listener listener(*this);
+    listener.listen(QHostAddress::LocalHost, 0);
+    // Polled rather than posted: a posted quit would hand memory between the threads through Qt's
+    // queue, and only an atomic and the join keep the server's end visible to ThreadSanitizer.
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, &loop, [this, &loop] {
+        if (stopping_.load()) {
+            loop.quit();
+        }
+    });
+    stopCheck.start(10);
+    listening.set_value(listener.serverPort());
+    loop.exec();
 }
 
 QString LoopbackHttpServer::url(const QString& path) const {
@@ -147,18 +159,18 @@ QString LoopbackHttpServer::url(const QString& path) const {
 }
 
 void LoopbackHttpServer::answer(const QString& path, LoopbackResponse response) {
-    const QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     responses_[path] = std::move(response);
 }
 
 void LoopbackHttpServer::answerOthers(LoopbackResponse response) {
-    const QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     others_ = std::move(response);
 }
 
 LoopbackResponse LoopbackHttpServer::responseFor(const QString& path, const QByteArray& userAgent) {
     ++requests_;
-    const QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     paths_ << path;
     userAgent_ = userAgent;
     const auto found = responses_.find(path);
@@ -166,12 +178,12 @@ LoopbackResponse LoopbackHttpServer::responseFor(const QString& path, const QByt
 }
 
 QStringList LoopbackHttpServer::requestedPaths() const {
-    const QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     return paths_;
 }
 
 QByteArray LoopbackHttpServer::lastUserAgent() const {
-    const QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     return userAgent_;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
-
-class QThread;
+#include <mutex>
+#include <thread>
 
 namespace mv::test {
 
@@ -28,7 +28,9 @@ struct LoopbackResponse {
 };
 
 // An HTTP/1.1 server on 127.0.0.1 running on its own thread, answering each path as configured;
-// connections are kept alive. For tests and benchmarks of the program's HTTP code.
+// connections are kept alive. For tests and benchmarks of the program's HTTP code. The thread is a
+// plain std::thread with its own event loop and only standard locks are shared with it, so that
+// ThreadSanitizer sees how it starts and ends (Qt's own thread handling is invisible to it).
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer();
@@ -40,6 +42,10 @@ public:
     QString url(const QString& path) const;
     void answer(const QString& path, LoopbackResponse response);
     void answerOthers(LoopbackResponse response);
+    // While held, requests are read but not answered; a test can then rely on a client being
+    // busy without guessing how long it takes.
+    void holdAnswers(bool hold) { held_ = hold; }
+    bool answersHeld() const { return held_.load(); }
 
     int connections() const { return connections_.load(); }
     int requests() const { return requests_.load(); }
@@ -51,7 +57,9 @@ public:
     void countConnection() { ++connections_; }
 
 private:
-    mutable QMutex mutex_;
+    void serve(std::promise<quint16>& listening);
+
+    mutable std::mutex mutex_;
     std::map<QString, LoopbackResponse> responses_;
     LoopbackResponse others_;
     QStringList paths_;
@@ -59,7 +67,9 @@ private:
     std::atomic<int> connections_{0};
     std::atomic<int> requests_{0};
     quint16 port_ = 0;
-    QThread* thread_ = nullptr;
+    std::atomic<bool> held_{false};
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
 };
 
 } // namespace mv::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "panel/CPropertyPage.h"
+#include "store/BookmarkRecord.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace mv::shell {
+class AppContext;
+}
+namespace mv::store {
+struct RecordEdit;
+}
+
+namespace mv::panel {
+
+class IconList;
+class PasswordField;
+
+// The "General" page of the bookmark sheet: title, address, browser, login name, password and
+// comments.
+class CPageDetails : public CPropertyPage {
+    Q_OBJECT
+public:
+    CPageDetails(const store::BookmarkRecord& record, const shell::AppContext& context, const IconList& icons,
+                 QWidget* parent = nullptr);
+
+    // Writes the page's values, cut to what the record holds; nothing is refused.
+    void apply(store::RecordEdit& edit) const;
+
+    QLineEdit* titleEdit() const { return title_; }
+    QLineEdit* addressEdit() const { return address_; }
+    QComboBox* browserBox() const { return browser_; }
+    QLineEdit* loginEdit() const { return login_; }
+    PasswordField* passwordEdit() const { return password_; }
+    QPlainTextEdit* commentsEdit() const { return comments_; }
+
+protected:
+    void open() override;
+
+private:
+    void fillBrowsers();
+    void retranslate();
+
+    const store::BookmarkRecord record_;
+    const shell::AppContext& context_;
+    const IconList& icons_;
+    QLineEdit* title_;
+    QLineEdit* address_;
+    QComboBox* browser_;
+    QLineEdit* login_;
+    PasswordField* password_;
+    QPlainTextEdit* comments_;
+    QLabel* titleLabel_;
+    QLabel* addressLabel_;
+    QLabel* browserLabel_;
+    QLabel* loginLabel_;
+    QLabel* passwordLabel_;
+    QLabel* commentsLabel_;
+};
+
+} // namespace mv::panel

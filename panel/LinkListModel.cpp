@@ -1,0 +1,28 @@
+#include "panel/LinkListModel.h"
+
+#include "panel/IconList.h"
+#include "panel/TreeTooltip.h"
+
+namespace mv::panel {
+
+LinkListModel::LinkListModel(const IconList& icons, QObject* parent) : QAbstractListModel(parent), icons_(icons) {}
+
+QVariant LinkListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !isRow(index.row())) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return rowText(index.row());
+    case Qt::DecorationRole:
+        return icons_.icon(rowImage(index.row()));
+    case ImageRole:
+        return rowImage(index.row());
+    case Qt::ToolTipRole:
+        return rowTooltip(index.row()).left(kTreeTooltipLength);
+    default:
+        return {};
+    }
+}
+
+} // namespace mv::panel

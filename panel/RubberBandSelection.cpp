@@ -1,0 +1,64 @@
+#include "panel/RubberBandSelection.h"
+
+#include "store/BookmarkTree.h"
+
+namespace mv::panel {
+
+using store::BookmarkItem;
+
+RubberBandSelection::RubberBandSelection(store::BookmarkTree& tree) : tree_(tree) {}
+
+void RubberBandSelection::begin(Qt::KeyboardModifiers modifiers) {
+    ctrl_ = modifiers.testFlag(Qt::ControlModifier);
+    shift_ = modifiers.testFlag(Qt::ShiftModifier);
+    open_ = false;
+    remembered_.clear();
+    if (withModifier()) {
+        tree_.forEachItem([this](const BookmarkItem* item) {
+            if (item->isMarked()) {
+                remembered_.insert(item);
+            }
+        });
+    }
+}
+
+void RubberBandSelection::open() {
+    open_ = true;
+    if (!withModifier()) {
+        tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+    }
+}
+
+void RubberBandSelection::apply(BookmarkItem* item, bool inside) {
+    const bool remembered = remembered_.count(item) != 0;
+    if (!inside) {
+        tree_.setMarked(item, remembered);
+        return;
+    }
+    if (!remembered) {
+        if (!item->isMarked()) {
+            tree_.setMarked(item, true);
+        }
+    } else if (ctrl_) {
+        tree_.setMarked(item, false);
+    } else if (shift_) {
+        // Taken over by the band: it leaves the band unmarked, like every item the band marked.
+        remembered_.erase(item);
+    }
+}
+
+void RubberBandSelection::finish() {
+    if (!open_ && !withModifier()) {
+        tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+    }
+    open_ = false;
+    remembered_.clear();
+}
+
+void RubberBandSelection::cancel() {
+    tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+    open_ = false;
+    remembered_.clear();
+}
+
+} // namespace mv::panel

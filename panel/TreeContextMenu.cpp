@@ -1,0 +1,131 @@
+#include "panel/TreeContextMenu.h"
+
+#include "panel/IconList.h"
+#include "panel/TreeCommandIds.h"
+#include "shell/AppContext.h"
+
+#include <QMenu>
+
+#include <array>
+
+namespace mv::panel {
+namespace {
+
+using shell::Text;
+
+struct Entry {
+    int command; // 0: a separator
+    Text text;
+};
+
+constexpr Entry kSeparator{0, Text::TreeMenuVisit};
+
+// Entries up to the browser submenu, which comes between "Set as IE home page" and
+// "Desktop shortcut".
+constexpr std::array kItemEntries{
+    Entry{command::kVisit, Text::TreeMenuVisit},   Entry{command::kEdit, Text::TreeMenuEdit},
+    Entry{command::kDelete, Text::TreeMenuDelete}, kSeparator,
+    Entry{command::kHot, Text::TreeMenuSignHot},   Entry{command::kSetHomePage, Text::TreeMenuSetHomePage},
+};
+constexpr Entry kDesktopShortcut{command::kDesktopShortcut, Text::TreeMenuDesktopShortcut};
+
+constexpr std::array kSpaceEntries{
+    Entry{command::kNewItem, Text::TreeMenuNewItem},
+    Entry{command::kNewChildItem, Text::TreeMenuNewChildItem},
+    kSeparator,
+    Entry{command::kFontSettings, Text::TreeMenuFontSettings},
+    Entry{command::kExpandAll, Text::TreeMenuExpandAll},
+    Entry{command::kCollapseAll, Text::TreeMenuCollapseAll},
+};
+
+QAction* addEntry(QMenu& menu, const Entry& entry) {
+    if (entry.command == 0) {
+        return menu.addSeparator();
+    }
+    QAction* action = menu.addAction(QString());
+    action->setData(entry.command);
+    return action;
+}
+
+// Each entry action keeps the text it shows as a property, so that retranslating finds it.
+constexpr char kTextProperty[] = "markvaultText";
+
+void tagText(QAction* action, Text text) {
+    action->setProperty(kTextProperty, static_cast<int>(text));
+}
+
+void retranslateMenu(QMenu& menu, const shell::AppContext& context) {
+    for (QAction* action : menu.actions()) {
+        const QVariant text = action->property(kTextProperty);
+        if (text.isValid()) {
+            action->setText(context.text(static_cast<Text>(text.toInt())));
+        }
+    }
+}
+
+} // namespace
+
+TreeContextMenu::TreeContextMenu(const shell::AppContext& context, const IconList& icons, QObject* parent)
+    : QObject(parent), context_(context), icons_(icons), itemMenu_(std::make_unique<QMenu>()),
+      spaceMenu_(std::make_unique<QMenu>()) {
+    for (const Entry& entry : kItemEntries) {
+        QAction* action = addEntry(*itemMenu_, entry);
+        if (entry.command != 0) {
+            tagText(action, entry.text);
+        }
+    }
+    itemMenu_->setDefaultAction(itemMenu_->actions().constFirst());
+    browserMenu_ = itemMenu_->addMenu(QString());
+    tagText(browserMenu_->menuAction(), Text::TreeMenuChangeBrowser);
+    tagText(addEntry(*itemMenu_, kDesktopShortcut), kDesktopShortcut.text);
+    for (const Entry& entry : kSpaceEntries) {
+        QAction* action = addEntry(*spaceMenu_, entry);
+        if (entry.command != 0) {
+            tagText(action, entry.text);
+        }
+    }
+    // A submenu's entries are announced by the menu that holds it too.
+    for (QMenu* menu : {itemMenu_.get(), spaceMenu_.get()}) {
+        connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+            if (action->data().isValid()) {
+                Q_EMIT commandChosen(action->data().toInt());
+            }
+        });
+    }
+    retranslate();
+    fillBrowsers();
+}
+
+TreeContextMenu::~TreeContextMenu() = default;
+
+void TreeContextMenu::retranslate() {
+    retranslateMenu(*itemMenu_, context_);
+    retranslateMenu(*spaceMenu_, context_);
+    fillBrowsers();
+}
+
+void TreeContextMenu::fillBrowsers() {
+    browserMenu_->clear();
+    QAction* byDefault = browserMenu_->addAction(icons_.icon(exchange::kDefaultBrowserIcon),
+                                                 context_.text(Text::TreeMenuDefaultBrowser));
+    byDefault->setData(command::kDefaultBrowser);
+    int command = command::kFirstBrowser;
+    for (const exchange::BrowserMenuEntry& entry : context_.browsers().menuEntries()) {
+        if (command > command::kLastBrowser) {
+            break;
+        }
+        QAction* action = browserMenu_->addAction(icons_.icon(entry.browser.icon), entry.label);
+        action->setData(command++);
+    }
+}
+
+void TreeContextMenu::popupItemMenu(const QPoint& globalPosition) {
+    fillBrowsers();
+    itemMenu_->popup(globalPosition);
+}
+
+void TreeContextMenu::popupSpaceMenu(const QPoint& globalPosition) {
+    spaceMenu_->popup(globalPosition);
+}
+
+} // namespace mv::panel

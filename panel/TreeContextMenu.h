@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QMenu;
+class QPoint;
+
+namespace mv::shell {
+class AppContext;
+}
+
+namespace mv::panel {
+
+class IconList;
+
+// The two context menus of the bookmark tree: one for an item, one for the rest of the tree.
+// Every entry is an action carrying its command id; a chosen entry is announced by that id.
+class TreeContextMenu : public QObject {
+    Q_OBJECT
+public:
+    TreeContextMenu(const shell::AppContext& context, const IconList& icons, QObject* parent = nullptr);
+    ~TreeContextMenu() override;
+
+    // Opens without blocking; the browser entries are read from the registry each time.
+    void popupItemMenu(const QPoint& globalPosition);
+    void popupSpaceMenu(const QPoint& globalPosition);
+    void retranslate();
+
+    QMenu& itemMenu() { return *itemMenu_; }
+    QMenu& spaceMenu() { return *spaceMenu_; }
+
+Q_SIGNALS:
+    void commandChosen(int command);
+
+private:
+    void fillBrowsers();
+
+    const shell::AppContext& context_;
+    const IconList& icons_;
+    std::unique_ptr<QMenu> itemMenu_;
+    std::unique_ptr<QMenu> spaceMenu_;
+    QMenu* browserMenu_ = nullptr;
+};
+
+} // namespace mv::panel

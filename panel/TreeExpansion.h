@@ -1,0 +1,30 @@
+#pragma once
+
+namespace mv::store {
+class BookmarkItem;
+class BookmarkTree;
+} // namespace mv::store
+
+namespace mv::panel {
+
+class TreeSelection;
+
+// Expanding and collapsing items of the tree. The expansion is the tree's own state, which the
+// view follows; collapsing takes the marks below the folder with it.
+class TreeExpansion {
+public:
+    TreeExpansion(store::BookmarkTree& tree, TreeSelection& selection);
+
+    void setExpanded(store::BookmarkItem* item, bool expanded);
+    // The item and every descendant that has children.
+    void expandSubtree(store::BookmarkItem* item);
+    void collapseSubtree(store::BookmarkItem* item);
+    // Expands the item's ancestors, so that it is shown.
+    void ensureShown(const store::BookmarkItem* item);
+
+private:
+    store::BookmarkTree& tree_;
+    TreeSelection& selection_;
+};
+
+} // namespace mv::panel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "panel/IconList.h"
+#include "shell/AppContext.h"
+#include "store/BookmarkDocument.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+
+#include <memory>
+
+class QWidget;
+
+namespace mv::test {
+
+// The path the fake PATH lookup gives for Firefox, the one browser a panel test finds installed.
+inline const QString kFirefoxPath = QStringLiteral("/opt/test/firefox");
+
+// Widget tests need a QApplication; without a display named for them they draw off screen.
+void ensureWidgets();
+
+// A mouse event sent straight to a widget, with the buttons held during a move: what a real
+// drag delivers, without the window system in between.
+void sendMouse(QWidget* widget, int type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = {});
+
+// The program's context in a temporary home: Firefox installed, no custom browsers, the built-in
+// texts, nothing opened or played; and an empty document.
+class PanelTest : public testing::Test {
+protected:
+    PanelTest();
+
+    TestHome home;
+    std::unique_ptr<shell::AppContext> context;
+    std::unique_ptr<panel::IconList> icons;
+    store::BookmarkDocument document;
+};
+
+} // namespace mv::test
