@@ -217,7 +217,7 @@ int CommandRunner::list() {
     }
     QString out;
     tree().forEachItem([&out](const store::BookmarkItem* item) {
-        out += QString(item->depth() * 2, QLatin1Char(' ')) + describe(*item->record()) + QLatin1Char('\n');
+        out += QString(qsizetype{item->depth()} * 2, QLatin1Char(' ')) + describe(*item->record()) + QLatin1Char('\n');
     });
     printOut(out);
     return 0;

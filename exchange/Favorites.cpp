@@ -17,7 +17,7 @@ namespace mv::exchange {
 namespace {
 
 constexpr int kMaxShortcutAddress = 2047;
-constexpr qint64 kMaxShortcutBytes = 64 * 1024;
+constexpr qint64 kMaxShortcutBytes = qint64{64} * 1024;
 const QString kShortcutSection = QStringLiteral("InternetShortcut");
 
 store::BookmarkItem* addFolder(store::BookmarkTree& tree, const QString& title, store::BookmarkItem* parent) {

@@ -73,6 +73,10 @@ bool LinkCheckRun::start() {
         return false;
     }
     wait(); // collect the threads of an earlier run
+    // Registered here, on the user-interface thread, so that no two workers register them at once
+    // when they post their first row.
+    qRegisterMetaType<CheckRow>();
+    qRegisterMetaType<CheckTotals>();
     startTime_ = nowSeconds();
     if (tree_.recordList().empty()) {
         return false;

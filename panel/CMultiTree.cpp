@@ -136,7 +136,7 @@ void CMultiTree::connectTree() {
     connect(&tree, &store::BookmarkTree::itemChanged, this, &CMultiTree::followExpansion);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         followExpansionBelow(document_.tree().root());
-        announce();
+        followFocus();
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
         BookmarkItem* parentItem = model_->itemAt(parent);
@@ -144,7 +144,7 @@ void CMultiTree::connectTree() {
         for (int row = first; row <= last; ++row) {
             followExpansionBelow(parentItem->child(row));
         }
-        announce();
+        followFocus();
     });
     connect(model_, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int, int, const QModelIndex& destination, int row) {
@@ -154,9 +154,11 @@ void CMultiTree::connectTree() {
                 for (int at = std::max(0, row - 1); at <= row && at < parentItem->childCount(); ++at) {
                     followExpansionBelow(parentItem->child(at));
                 }
-                announce();
+                followFocus();
             });
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, &CMultiTree::announce);
+    // Rows come and go one by one in large changes; the marks are announced by the act that made
+    // the change, once.
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &CMultiTree::followFocus);
 }
 
 void CMultiTree::setEditHook(EditHook hook) {
@@ -273,6 +275,12 @@ void CMultiTree::followExpansionBelow(BookmarkItem* item) {
 }
 
 void CMultiTree::announce() {
+    followFocus();
+    viewport()->update();
+    Q_EMIT marksChanged();
+}
+
+void CMultiTree::followFocus() {
     BookmarkItem* focus = document_.tree().currentItem();
     const QModelIndex current = model_->indexOf(focus);
     if (currentIndex() != current) {
@@ -284,8 +292,6 @@ void CMultiTree::announce() {
         commandState_ = state;
         Q_EMIT commandStateChanged(state);
     }
-    viewport()->update();
-    Q_EMIT marksChanged();
 }
 
 void CMultiTree::announceStatus() {
@@ -493,7 +499,9 @@ void CMultiTree::keyPressEvent(QKeyEvent* event) {
     }
     if (rubberBand_->isActive()) {
         if (event->key() == Qt::Key_Escape) {
+            const Qt::MouseButton button = rubberBand_->button();
             rubberBand_->cancel();
+            bandEnded(button);
         }
         return;
     }
@@ -542,8 +550,11 @@ void CMultiTree::focusInEvent(QFocusEvent* event) {
 
 void CMultiTree::focusOutEvent(QFocusEvent* event) {
     QTreeView::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
-        rubberBand_->abandon();
+    if (rubberBand_->isActive() &&
+        (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)) {
+        const Qt::MouseButton button = rubberBand_->button();
+        rubberBand_->finish(); // another window took the mouse
+        bandEnded(button);
     }
     viewport()->update();
 }
@@ -636,10 +647,8 @@ void CMultiTree::mouseReleaseEvent(QMouseEvent* event) {
     if (rubberBand_->isActive()) {
         if (event->button() == rubberBand_->button()) {
             rubberBand_->finish();
-            Q_EMIT treeClicked(event->button());
-            if (event->button() == Qt::RightButton) {
-                contextMenuTimer_.start();
-            } else {
+            bandEnded(event->button());
+            if (event->button() == Qt::LeftButton) {
                 announceStatus();
             }
         }
@@ -661,6 +670,14 @@ void CMultiTree::mouseReleaseEvent(QMouseEvent* event) {
 BookmarkItem* CMultiTree::pressedItem(const Press& press) const {
     BookmarkItem* item = document_.tree().itemForHandle(press.item);
     return item != nullptr && !item->isRoot() ? item : nullptr;
+}
+
+void CMultiTree::bandEnded(Qt::MouseButton button) {
+    // However a band ends, it counts as a click of its button.
+    Q_EMIT treeClicked(button);
+    if (button == Qt::RightButton) {
+        contextMenuTimer_.start();
+    }
 }
 
 void CMultiTree::finishClick(const Press& press, BookmarkItem* item) {

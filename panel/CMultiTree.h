@@ -155,6 +155,7 @@ private:
     void connectTree();
     void pressItem(QMouseEvent* event, const TreeHit& hit, TreePressAction action);
     void finishClick(const Press& press, store::BookmarkItem* item);
+    void bandEnded(Qt::MouseButton button);
     store::BookmarkItem* pressedItem(const Press& press) const;
     void doubleClick(const TreeHit& hit, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void toggleOrVisit();
@@ -170,8 +171,9 @@ private:
     // Expansion follows the tree's flags.
     void followExpansion(store::BookmarkItem* item);
     void followExpansionBelow(store::BookmarkItem* item);
-    // Mirrors the tree's focus into the view's current index, announces the command state and
-    // repaints what the marks and focus show.
+    // Mirrors the tree's focus into the view's current index and announces the command state.
+    void followFocus();
+    // As followFocus, and repaints and announces the marks.
     void announce();
     void announceStatus();
 

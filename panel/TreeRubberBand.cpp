@@ -144,10 +144,4 @@ void TreeRubberBand::cancel() {
     Q_EMIT marksChanged();
 }
 
-void TreeRubberBand::abandon() {
-    if (active_) {
-        finish();
-    }
-}
-
 } // namespace mv::panel

@@ -32,12 +32,10 @@ public:
     void move(const QPoint& position);
     // One step of the timer: scrolls while the pointer is outside the viewport.
     void tick();
-    // The button that drew the band came up.
+    // The button that drew the band came up, or another window took the mouse.
     void finish();
     // Esc: the band ends and every mark goes.
     void cancel();
-    // Another window took the mouse.
-    void abandon();
 
     bool isActive() const { return active_; }
     Qt::MouseButton button() const { return button_; }

@@ -6,7 +6,7 @@ namespace mv::shell {
 
 inline constexpr int kMaxIniValueLength = 255;
 // Language and shortcut files are small; anything larger is not one.
-inline constexpr qint64 kMaxIniFileBytes = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxIniFileBytes = qint64{4} * 1024 * 1024;
 
 // Reads one section of an initialisation file (language files, Internet shortcuts). The file is
 // read afresh on every lookup, so a changed file takes effect at once. UTF-16 with BOM, UTF-8

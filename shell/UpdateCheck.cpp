@@ -12,7 +12,7 @@ namespace {
 constexpr qsizetype kVersionBlock = 312;
 constexpr qsizetype kMajorOffset = 24;
 constexpr qsizetype kMinorOffset = 25;
-constexpr qint64 kMaxReplyBytes = 1024 * 1024;
+constexpr qint64 kMaxReplyBytes = qint64{1024} * 1024;
 // A manual check that fails shows the error's own message, at most this long.
 constexpr qsizetype kMaxFailureTextLength = 254;
 

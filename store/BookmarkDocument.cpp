@@ -87,10 +87,12 @@ bool BookmarkDocument::moveItems(const std::vector<BookmarkItem*>& items, Bookma
     }
     // Rows are worked out on a copy of the parent's row order, as the moves will leave it.
     std::vector<const BookmarkItem*> order;
+    order.reserve(static_cast<std::size_t>(parent->childCount()));
     for (int row = 0; row < parent->childCount(); ++row) {
         order.push_back(parent->child(row));
     }
     std::vector<MoveItemsCommand::Move> moves;
+    moves.reserve(items.size());
     for (BookmarkItem* item : items) {
         if (!tree_.ownsItem(item) || item->isRoot()) {
             return false;

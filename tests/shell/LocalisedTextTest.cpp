@@ -180,8 +180,8 @@ TEST(TextCatalogue, HoldsEveryShellAndCaptureKeyOnceWithItsOwnWording) {
             if (entries[i].section == entries[j].section && textKey(entries[i]) == textKey(entries[j])) {
                 const bool sameWording = std::u16string_view(entries[i].english) == entries[j].english &&
                                          std::u16string_view(entries[i].chinese) == entries[j].chinese;
-                EXPECT_FALSE(sameWording) << sectionName(entries[i].section).toStdString() << " "
-                                          << textKey(entries[i]).toStdString();
+                EXPECT_FALSE(sameWording)
+                    << sectionName(entries[i].section).toStdString() << " " << textKey(entries[i]).toStdString();
             }
         }
     }
