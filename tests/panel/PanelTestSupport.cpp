@@ -42,7 +42,9 @@ void ensureWidgets() {
     static int argc = 1;
     static char name[] = "panel_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    // Never destroyed: a static application would be torn down after Qt's own statics at exit.
+    static const QApplication* const application = new QApplication(argc, argv);
+    (void)application;
 }
 
 void sendMouse(QWidget* widget, int type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons,
