@@ -31,7 +31,8 @@ struct DownloadBuffer {
 
 size_t collectBody(char* data, size_t size, size_t count, void* user) {
     auto* buffer = static_cast<DownloadBuffer*>(user);
-    const auto bytes = static_cast<qint64>(size * count);
+    const std::size_t received = size * count;
+    const auto bytes = static_cast<qint64>(received);
     if (buffer->content->size() + bytes > buffer->maxBytes) {
         buffer->tooLarge = true;
         return 0;

@@ -16,7 +16,7 @@ using namespace mv::exchange;
 namespace {
 
 // Executables under /opt/custom have icons; nothing else does. Nothing is on PATH.
-BrowserRegistry makeRegistry(QStringList onPath = {}) {
+BrowserRegistry makeRegistry(const QStringList& onPath = {}) {
     return BrowserRegistry(
         [](const QString& exe) -> std::optional<QString> {
             return exe.startsWith(QLatin1String("/opt/custom/"))

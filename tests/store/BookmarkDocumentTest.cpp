@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 
 using namespace mv::store;
 using mv::test::buildTree;
@@ -251,7 +250,8 @@ TEST_F(BookmarkDocumentTest, OpenAndSaveReportWhatWentWrong) {
     });
     const FileResult full = document.save();
     EXPECT_EQ(full.error, FileError::CannotWrite);
-    EXPECT_EQ(full.reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(full.reason, mv::platform::WriteOutcome{ENOSPC}.reason());
+    EXPECT_FALSE(full.reason.isEmpty());
     EXPECT_TRUE(document.isModified()) << "a failed save keeps the changes marked";
     EXPECT_EQ(mv::test::readFile(path()), before);
 }

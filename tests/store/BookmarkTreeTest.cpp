@@ -318,6 +318,7 @@ TEST(Rebuild, ShapesFromLevels) {
 
 TEST(Rebuild, NestingDeeperThanTenThousandFailsInsteadOfExhaustingTheStack) {
     std::vector<std::pair<int, std::string>> levels;
+    levels.reserve(10050);
     for (int level = 0; level < 10050; ++level) {
         levels.emplace_back(level, "x");
     }

@@ -55,6 +55,7 @@ void setPassword(DatabaseFile& file, const QString& password) {
 
 std::vector<std::string> linearOutline(int count) {
     std::vector<std::string> outline;
+    outline.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         outline.push_back("L" + std::to_string(i));
     }
@@ -391,7 +392,8 @@ TEST_F(DamagedFileTest, MemberClaimingAHugeSizeIsRefusedBeforeAllocation) {
 
 TEST_F(DamagedFileTest, ShortPayloadReadsOnlyTheWholeRecordsPresent) {
     // The header claims 3 records; the payload holds 2 and a half.
-    std::vector<std::uint8_t> shortPayload(payload.begin(), payload.begin() + kRecordSize * 2 + kRecordSize / 2);
+    std::vector<std::uint8_t> shortPayload(payload.begin(),
+                                           payload.begin() + std::ptrdiff_t{kRecordSize} * 2 + kRecordSize / 2);
     writeFile(path(), archiveOf({{parameters.headerMemberName(), plainHeader(3)},
                                  {parameters.payloadMemberName(), shortPayload}}));
     BookmarkTree loaded;
@@ -429,7 +431,8 @@ TEST_F(DatabaseFileTest, FailedSaveLeavesThePreviousFileIntact) {
     });
     const FileResult full = file.save(path(), tree);
     EXPECT_EQ(full.error, FileError::CannotWrite);
-    EXPECT_EQ(full.reason, QString::fromLocal8Bit(std::strerror(ENOSPC))) << "the system's reason travels";
+    EXPECT_EQ(full.reason, mv::platform::WriteOutcome{ENOSPC}.reason()) << "the system's reason travels";
+    EXPECT_FALSE(full.reason.isEmpty());
     EXPECT_EQ(readFile(path()), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bookmarks.mvd")})
         << "the temporary file is removed";

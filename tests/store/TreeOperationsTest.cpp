@@ -17,6 +17,7 @@ BookmarkItem* add(BookmarkTree& tree, const QString& title, const QString& addre
 
 std::vector<QString> titles(const std::vector<const BookmarkRecord*>& records) {
     std::vector<QString> out;
+    out.reserve(records.size());
     for (const BookmarkRecord* record : records) {
         out.push_back(slotText(record->title));
     }

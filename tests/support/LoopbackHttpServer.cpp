@@ -91,8 +91,8 @@ private:
     }
 
     void feedHugeBody() {
-        while (hugeRemaining_ > 0 && socket_->bytesToWrite() < 1024 * 1024) {
-            const qint64 chunk = std::min<qint64>(hugeRemaining_, 64 * 1024);
+        while (hugeRemaining_ > 0 && socket_->bytesToWrite() < qint64{1024} * 1024) {
+            const qint64 chunk = std::min<qint64>(hugeRemaining_, qint64{64} * 1024);
             socket_->write(QByteArray(static_cast<qsizetype>(chunk), 'x'));
             hugeRemaining_ -= chunk;
         }
