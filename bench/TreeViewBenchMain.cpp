@@ -1,19 +1,13 @@
 // Google Benchmark's main with a QApplication, for the benchmarks of widgets. Without a display
 // named for it the widgets draw off screen.
-#include <QApplication>
+#include "RunBenchmarks.h"
 
-#include <benchmark/benchmark.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mv::bench::runBenchmarks(argc, argv);
 }

@@ -1,15 +1,9 @@
 // Google Benchmark's main with a QCoreApplication, for benchmarks that need Qt's event loop.
-#include <QCoreApplication>
+#include "RunBenchmarks.h"
 
-#include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mv::bench::runBenchmarks(argc, argv);
 }
