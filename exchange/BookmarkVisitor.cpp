@@ -20,14 +20,14 @@ void BookmarkVisitor::visit(store::BookmarkItem* item) {
         }
         return;
     }
-    open(record);
+    openLink(browsers_, shell_, store::slotText(record.address), record.browser, record.browserVariant);
     if (hooks_.addToLastVisited) {
         hooks_.addToLastVisited(record);
     }
 }
 
-void BookmarkVisitor::open(const store::BookmarkRecord& record) {
-    const QString stored = store::slotText(record.address);
+void openLink(const BrowserRegistry& browsers, platform::Shell& shell, const QString& stored, int browser,
+              int browserVariant) {
     const std::optional<QString> asWeb = webAddress(stored);
     const bool web = asWeb.has_value();
     const QString address = asWeb.value_or(stored);
@@ -35,16 +35,16 @@ void BookmarkVisitor::open(const store::BookmarkRecord& record) {
     if (address.startsWith(QLatin1Char('-'))) {
         return;
     }
-    if (record.browser != kDefaultBrowserId && web) {
-        const QString browser = browsers_.browserPath(record.browser, record.browserVariant);
+    if (browser != kDefaultBrowserId && web) {
+        const QString program = browsers.browserPath(browser, browserVariant);
         // A browser removed since it was recorded falls back to the desktop's handler rather than
         // leaving the click without effect.
-        if (!browser.isEmpty() && QFileInfo(browser).isExecutable()) {
-            shell_.startProgram(browser, address);
+        if (!program.isEmpty() && QFileInfo(program).isExecutable()) {
+            shell.startProgram(program, address);
             return;
         }
     }
-    shell_.openAddress(address);
+    shell.openAddress(address);
 }
 
 } // namespace mv::exchange

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace mv::platform {
@@ -14,6 +16,11 @@ struct BookmarkRecord;
 namespace mv::exchange {
 
 class BrowserRegistry;
+
+// Opens an address with a browser of the registry (`browser`, `browserVariant` as a record
+// stores them), or with the desktop's handler.
+void openLink(const BrowserRegistry& browsers, platform::Shell& shell, const QString& address, int browser,
+              int browserVariant);
 
 // Opens a bookmark: counts the visit, then hands the address to the record's browser or to the
 // desktop's handler.
@@ -32,7 +39,6 @@ public:
     void visit(store::BookmarkItem* item);
 
 private:
-    void open(const store::BookmarkRecord& record);
 
     store::BookmarkDocument& document_;
     BrowserRegistry& browsers_;

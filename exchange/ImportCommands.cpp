@@ -1,8 +1,10 @@
 #include "exchange/ImportCommands.h"
 
+#include "exchange/BrowserRegistry.h"
 #include "exchange/Favorites.h"
 #include "shell/LocalisedText.h"
 #include "store/BookmarkDocument.h"
+#include "store/LastVisitList.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -71,6 +73,41 @@ store::BookmarkItem* runFavoritesImport(store::BookmarkDocument& document, bool 
         return folder != nullptr;
     });
     showSummary(document, texts, before, clock, QStringLiteral("IE"), show);
+    return folder;
+}
+
+store::BookmarkItem* runLastListImport(store::BookmarkDocument& document, const store::LastVisitList& list,
+                                       const BrowserRegistry& browsers, const QString& folderTitle,
+                                       const shell::LocalisedTexts& texts, const SummarySink& show) {
+    QElapsedTimer clock;
+    clock.start();
+    const int before = document.tree().itemCount();
+    store::BookmarkItem* folder = nullptr;
+    document.addItems([&](store::BookmarkTree& tree) {
+        std::vector<const store::LastVisitEntry*> fresh;
+        for (int row = 0; row < list.count(); ++row) {
+            const store::LastVisitEntry& entry = list.entry(row);
+            if (entry.fingerprint == store::kNoFingerprint || tree.findByFingerprint(entry.fingerprint) == nullptr) {
+                fresh.push_back(&entry);
+            }
+        }
+        if (fresh.empty()) {
+            return false;
+        }
+        const store::BookmarkTree::BulkChange bulk(tree);
+        folder = tree.createItem({folderTitle, store::kNoFingerprint, {}, store::kFolderImage, {}}, tree.root());
+        for (const store::LastVisitEntry* entry : fresh) {
+            store::NewItem link;
+            link.title = entry->text.trimmed();
+            link.fingerprint = entry->fingerprint;
+            link.address = entry->address;
+            link.browserPath = browsers.browserPath(entry->browser, entry->browserVariant);
+            tree.createItem(link, folder);
+        }
+        expandSubtree(tree, folder);
+        return true;
+    });
+    showSummary(document, texts, before, clock, folderTitle, show);
     return folder;
 }
 

@@ -9,6 +9,7 @@
 namespace mv::store {
 class BookmarkDocument;
 class BookmarkItem;
+class LastVisitList;
 } // namespace mv::store
 namespace mv::shell {
 class LocalisedTexts;
@@ -30,5 +31,14 @@ HtmlImportResult runHtmlImport(store::BookmarkDocument& document, const QString&
 // then reports 0).
 store::BookmarkItem* runFavoritesImport(store::BookmarkDocument& document, bool underSelected, const QString& favorites,
                                         const shell::LocalisedTexts& texts, const SummarySink& show);
+
+class BrowserRegistry;
+
+// The last-visited list as bookmarks: a new folder `folderTitle` at the end of the top level with
+// one link per row whose address the tree does not hold yet, then the summary (source
+// `folderTitle`). Returns the folder, or none when every row was in the tree already.
+store::BookmarkItem* runLastListImport(store::BookmarkDocument& document, const store::LastVisitList& list,
+                                       const BrowserRegistry& browsers, const QString& folderTitle,
+                                       const shell::LocalisedTexts& texts, const SummarySink& show);
 
 } // namespace mv::exchange

@@ -20,12 +20,12 @@ struct Entry {
 
 constexpr Entry kSeparator{0, Text::TreeMenuVisit};
 
-// Entries up to the browser submenu, which comes between "Set as IE home page" and
-// "Desktop shortcut".
+// Entries up to the browser submenu, which comes before "Desktop shortcut". There is no "Set as
+// home page": no browser start page of another program is ours to change.
 constexpr std::array kItemEntries{
     Entry{command::kVisit, Text::TreeMenuVisit},   Entry{command::kEdit, Text::TreeMenuEdit},
     Entry{command::kDelete, Text::TreeMenuDelete}, kSeparator,
-    Entry{command::kHot, Text::TreeMenuSignHot},   Entry{command::kSetHomePage, Text::TreeMenuSetHomePage},
+    Entry{command::kHot, Text::TreeMenuSignHot},
 };
 constexpr Entry kDesktopShortcut{command::kDesktopShortcut, Text::TreeMenuDesktopShortcut};
 

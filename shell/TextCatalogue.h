@@ -168,6 +168,14 @@ enum class Text {
     MessageImportSeconds,
     MessageNoMatch,
     MessageNoInternet,
+    MessageOpenFailed,
+    MessageSaveFailed,
+    MessageFileNotFound,
+    MessageFileUnreadable,
+    MessageNotDatabase,
+    MessageDatabaseDamaged,
+    MessageNoPassword,
+    MessageCannotWrite,
 
     // Tooltips
     TooltipNewDatabase,
@@ -210,7 +218,6 @@ enum class Text {
     TreeMenuEdit,
     TreeMenuDelete,
     TreeMenuSignHot,
-    TreeMenuSetHomePage,
     TreeMenuChangeBrowser,
     TreeMenuDefaultBrowser,
     TreeMenuDesktopShortcut,

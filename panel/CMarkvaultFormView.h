@@ -1,0 +1,168 @@
+#pragma once
+
+#include "options/SettingsBlocks.h"
+#include "panel/CommandEnabling.h"
+
+#include <QFont>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QTabBar;
+
+namespace mv::exchange {
+class BookmarkVisitor;
+}
+namespace mv::shell {
+class AppContext;
+class MessageBoxes;
+} // namespace mv::shell
+namespace mv::store {
+class BookmarkDocument;
+class BookmarkItem;
+class LastVisitList;
+struct BookmarkRecord;
+} // namespace mv::store
+
+namespace mv::panel {
+
+class CDragAndDropListBox;
+class CMultiTree;
+class HotListModel;
+class IconList;
+class LastVisitModel;
+
+// A page the capture code read from a browser window.
+struct GrabbedPage {
+    QString title;
+    QString address;
+    QString processPath; // the browser's executable; empty when unknown
+};
+
+enum class GrabResult { Added = 0, AlreadyPresent = 1, NotABrowser = 2 };
+
+// The panel: the bookmark tree, the hot list and the last-visited list under a tab strip. It routes
+// the bookmark commands to the control that shows, searches the tree, keeps the item count for the
+// frame's status text, stores the last-visited list and the fonts, and is where captured links
+// enter the database.
+class CMarkvaultFormView : public QWidget {
+    Q_OBJECT
+public:
+    using FontChooser = std::function<std::optional<QFont>(const QFont& current, QWidget* parent)>;
+    // Saves the database at once (after a capture).
+    using SaveHook = std::function<void()>;
+
+    CMarkvaultFormView(store::BookmarkDocument& document, shell::AppContext& context, const IconList& icons,
+                       shell::MessageBoxes& messages, QWidget* parent = nullptr);
+    ~CMarkvaultFormView() override;
+
+    void setFontChooser(FontChooser chooser) { chooseFont_ = std::move(chooser); }
+    void setSaveHook(SaveHook hook) { save_ = std::move(hook); }
+    // The frame's search box; the search reads it and gives it the focus.
+    void setSearchBox(QLineEdit* box) { searchBox_ = box; }
+
+    // Tabs, fonts, the stored tab, texts and the last-visited list; once.
+    void initialUpdate();
+    // At exit: the last-visited list and the tab that shows.
+    void storeState();
+
+    CMultiTree& tree() { return *tree_; }
+    CDragAndDropListBox& hotList() { return *hotList_; }
+    CDragAndDropListBox& lastList() { return *lastList_; }
+    QTabBar& tabBar() { return *tabs_; }
+    QLabel& linkCaption() { return *caption_; }
+    HotListModel& hotModel() { return *hotModel_; }
+    store::LastVisitList& lastVisited() { return *lastVisited_; }
+
+    options::PanelTab currentTab() const;
+    void showTab(options::PanelTab tab);
+
+    PanelState state() const;
+    CommandAvailability availability(int command) const;
+    // Runs one of the panel's commands on the control of the current tab; false when the command is
+    // not the panel's.
+    bool execute(int command);
+
+    // "%d %s": the number of items in the tree.
+    QString statusText() const;
+    void updateStatusText();
+
+    // Finds the next match of the search box's text; the focus goes to the tree when asked.
+    void search(bool moveFocus);
+    // The Hot command; the number of rows it added.
+    int markHot();
+    // The browser of the browser menu's entry `position` for the marked items and everything below.
+    void assignBrowser(int position);
+    void addToLastVisited(const store::BookmarkRecord& record);
+    void saveLastVisited();
+    void loadLastVisited();
+
+    // Adds a captured page unless its address is in the tree already; the item is handed back.
+    GrabResult addGrabbedPage(const std::optional<GrabbedPage>& page, store::BookmarkItem** found = nullptr);
+    // A ".url" file dropped or handed over.
+    void addUrlShortcut(const QString& path);
+
+    // A new database: no items, no hot rows; the sample link on a Chinese interface.
+    void resetPanel();
+    // True when an unnamed database need not be written: nothing in it but the sample link.
+    bool isEmpty() const;
+    bool reloadPossible() const { return reloadPossible_; }
+    void setReloadPossible(bool possible);
+
+    // The font dialog for the control of the current tab.
+    bool chooseFont();
+    void retranslate();
+
+Q_SIGNALS:
+    void statusTextChanged(const QString& text);
+    // The frame's status line shows this (selected items), or its idle prompt when empty.
+    void statusMessage(const QString& text);
+    // Enabling or check marks may have changed.
+    void commandStateChanged();
+    // A command the panel's controls asked for that the frame runs (Settings, Grab, ...).
+    void frameCommandRequested(int command);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Fonts;
+    void connectControls();
+    void applyLayout();
+    QWidget* controlOf(options::PanelTab tab) const;
+    QString fontKey(options::PanelTab tab) const;
+    void applyStoredFont(options::PanelTab tab);
+    void routeTreeCommand(int command);
+    bool executeOnList(int command);
+    CDragAndDropListBox* currentList() const;
+    void editItem(store::BookmarkItem* item);
+    void visitFocusedOrEdit();
+    void writeDesktopShortcut();
+    store::BookmarkItem* grabParent() const;
+    void listChanged();
+
+    store::BookmarkDocument& document_;
+    shell::AppContext& context_;
+    const IconList& icons_;
+    shell::MessageBoxes& messages_;
+    std::unique_ptr<store::LastVisitList> lastVisited_;
+    std::unique_ptr<exchange::BookmarkVisitor> hotVisitor_;
+    CMultiTree* tree_;
+    HotListModel* hotModel_;
+    LastVisitModel* lastModel_;
+    CDragAndDropListBox* hotList_;
+    CDragAndDropListBox* lastList_;
+    QTabBar* tabs_;
+    QLabel* caption_;
+    QLineEdit* searchBox_ = nullptr;
+    FontChooser chooseFont_;
+    SaveHook save_;
+    bool initialised_ = false;
+    bool reloadPossible_ = false;
+};
+
+} // namespace mv::panel

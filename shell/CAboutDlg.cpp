@@ -1,0 +1,189 @@
+#include "shell/CAboutDlg.h"
+
+#include "options/HotKeyName.h"
+#include "shell/AppContext.h"
+#include "shell/AppMessage.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
+
+namespace mv::shell {
+namespace {
+
+constexpr int kIconSize = 64;
+constexpr double kNameScale = 1.6;
+
+// A bookmark ribbon with a star: drawn, so the box has a picture before the program has set its
+// window icon (and in tests, which set none).
+QPixmap drawnProgramIcon(int size, qreal ratio) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QPainterPath ribbon;
+    ribbon.moveTo(0.22 * s, 0.06 * s);
+    ribbon.lineTo(0.78 * s, 0.06 * s);
+    ribbon.lineTo(0.78 * s, 0.94 * s);
+    ribbon.lineTo(0.50 * s, 0.72 * s);
+    ribbon.lineTo(0.22 * s, 0.94 * s);
+    ribbon.closeSubpath();
+    QLinearGradient fill(0, 0, 0, s);
+    fill.setColorAt(0, QColor(0x2F, 0x80, 0xED));
+    fill.setColorAt(1, QColor(0x1A, 0x4F, 0xA8));
+    painter.fillPath(ribbon, fill);
+    QPainterPath star;
+    const QPointF centre(0.5 * s, 0.36 * s);
+    for (int point = 0; point < 10; ++point) {
+        const qreal radius = (point % 2 == 0 ? 0.19 : 0.08) * s;
+        const qreal angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
+        const QPointF corner = centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        if (point == 0) {
+            star.moveTo(corner);
+        } else {
+            star.lineTo(corner);
+        }
+    }
+    star.closeSubpath();
+    painter.fillPath(star, Qt::white);
+    return pixmap;
+}
+
+QPixmap programIcon(const QWidget& widget) {
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull()) {
+        return icon.pixmap(QSize(kIconSize, kIconSize), widget.devicePixelRatioF());
+    }
+    return drawnProgramIcon(kIconSize, widget.devicePixelRatioF());
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(AppContext& context, Mode mode, QObject* postStartReceiver, QWidget* parent)
+    : QDialog(parent), context_(context), mode_(mode), postStartReceiver_(postStartReceiver), ways_(new QLabel(this)),
+      slogan_(new QLabel(this)) {
+    const bool splash = mode_ == Mode::Splash;
+    setWindowTitle(QStringLiteral("Markvault Bookmark Manager"));
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(programIcon(*this));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    auto* name = new QLabel(QStringLiteral("Markvault Lite"), this);
+    QFont nameFont = name->font();
+    nameFont.setBold(true);
+    nameFont.setPointSizeF(nameFont.pointSizeF() * kNameScale);
+    name->setFont(nameFont);
+    auto* version = new QLabel(QStringLiteral(MARKVAULT_VERSION), this);
+    version->setObjectName(QStringLiteral("version"));
+    version->setForegroundRole(QPalette::PlaceholderText);
+    ways_->setObjectName(QStringLiteral("ways"));
+    slogan_->setObjectName(QStringLiteral("slogan"));
+    QFont sloganFont = slogan_->font();
+    sloganFont.setBold(true);
+    slogan_->setFont(sloganFont);
+    slogan_->setForegroundRole(QPalette::Link);
+
+    auto* titleLines = new QVBoxLayout;
+    titleLines->setSpacing(2);
+    titleLines->addStretch();
+    titleLines->addWidget(name);
+    titleLines->addWidget(version);
+    titleLines->addStretch();
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addWidget(icon);
+    top->addLayout(titleLines, 1);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    // A frameless splash needs an edge of its own to stand out from what lies behind it.
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(splash ? QFrame::StyledPanel : QFrame::NoFrame);
+    panel->setFrameShadow(QFrame::Raised);
+    auto* content = new QVBoxLayout(panel);
+    content->setContentsMargins(20, 18, 20, 18);
+    content->setSpacing(10);
+    content->addLayout(top);
+    content->addWidget(rule);
+    content->addWidget(ways_);
+    content->addWidget(slogan_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(splash ? 0 : 4, splash ? 0 : 4, splash ? 0 : 4, splash ? 0 : 12);
+    layout->addWidget(panel);
+
+    if (splash) {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setAttribute(Qt::WA_DeleteOnClose);
+        // The splash greets; it must not take the keyboard from the program the user is in.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        splashTimer_ = new QTimer(this);
+        splashTimer_->setSingleShot(true);
+        splashTimer_->setInterval(kSplashMs);
+        connect(splashTimer_, &QTimer::timeout, this, &CAboutDlg::close);
+    } else {
+        buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+        buttons_->setCenterButtons(true);
+        layout->addWidget(buttons_);
+        connect(buttons_, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
+    }
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(this, &QDialog::finished, this, &CAboutDlg::postStart);
+    connect(&context_, &AppContext::textsChanged, this, &CAboutDlg::retranslate);
+    retranslate();
+}
+
+void CAboutDlg::setSplashDuration(std::chrono::milliseconds duration) {
+    if (splashTimer_ != nullptr) {
+        splashTimer_->setInterval(duration);
+    }
+}
+
+void CAboutDlg::retranslate() {
+    const options::SetBlock& set = context_.set();
+    ways_->setText(QStringLiteral("%1\n%2\n%3")
+                       .arg(options::hotKeyName(set.grabModifier1, set.grabModifier2, set.grabKey),
+                            context_.text(Text::PanelDoubleClickFloat), context_.text(Text::PanelDragLink)));
+    slogan_->setText(context_.text(Text::PanelSlogan));
+    if (buttons_ != nullptr) {
+        buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(Text::PanelOk));
+    }
+}
+
+void CAboutDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (splashTimer_ == nullptr) {
+        return;
+    }
+    if (const QScreen* desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    if (!splashTimer_->isActive()) {
+        splashTimer_->start();
+    }
+}
+
+void CAboutDlg::postStart() {
+    if (postStartReceiver_ != nullptr) {
+        postAppMessage(postStartReceiver_, WM_POST_START, mode_ == Mode::Splash ? 1 : 0);
+    }
+}
+
+} // namespace mv::shell

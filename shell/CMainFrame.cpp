@@ -1,0 +1,664 @@
+#include "shell/CMainFrame.h"
+
+#include "options/AppSettings.h"
+#include "options/HotKeyName.h"
+#include "panel/CMarkvaultFormView.h"
+#include "panel/TreeCommandIds.h"
+#include "shell/AppContext.h"
+#include "shell/AppMessage.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CMarkvaultDoc.h"
+#include "shell/CommandActions.h"
+#include "shell/CommandIcons.h"
+#include "shell/ExchangeCommands.h"
+#include "shell/MessageBoxes.h"
+#include "shell/Skins.h"
+#include "shell/WebPages.h"
+#include "store/BookmarkDocument.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace mv::shell {
+namespace {
+
+namespace command = panel::command;
+
+constexpr int kSearchBoxWidth = 265;
+constexpr int kGrabToggleKind = 3;
+
+QSize desktopSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
+bool isPanelCommand(int id) {
+    return (id >= command::kNewItem && id <= command::kMoveDown) || id == command::kHot ||
+           id == command::kSearch || id == command::kAllItemsView || id == command::kHotItemsView ||
+           id == command::kLastItemsView || id == command::kVisit || id == command::kDesktopShortcut ||
+           (id >= command::kDefaultBrowser && id <= command::kLastBrowser);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(AppContext& context, store::BookmarkDocument& document, const panel::IconList& icons,
+                       MessageBoxes& messages, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context), document_(document),
+      messages_(messages), status_(options::StatusBlock::load(context.settings(), desktopSize())),
+      view_(new panel::CMarkvaultFormView(document, context, icons, messages, this)),
+      actions_(new CommandActions(context, this)) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setCentralWidget(view_);
+    setMinimumSize(kMinimumClientSize);
+    doc_ = std::make_unique<CMarkvaultDoc>(document, context, messages, *view_, this);
+    exchange_ = std::make_unique<ExchangeCommands>(document, context, messages, *view_, this);
+
+    buildToolBars();
+    buildMenus();
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    view_->setSearchBox(searchBox_);
+    view_->setSaveHook([this] { doc_->saveModified(); });
+    view_->initialUpdate();
+    view_->showTab(status_.currentTab());
+
+    connect(actions_, &CommandActions::triggered, this, &CMainFrame::executeCommand);
+    connect(view_, &panel::CMarkvaultFormView::frameCommandRequested, this, &CMainFrame::executeCommand);
+    connect(view_, &panel::CMarkvaultFormView::commandStateChanged, this, &CMainFrame::updateCommandStates);
+    connect(view_, &panel::CMarkvaultFormView::statusTextChanged, this, &CMainFrame::refreshTitle);
+    connect(view_, &panel::CMarkvaultFormView::statusMessage, this, &CMainFrame::showStatus);
+    connect(&document_, &store::BookmarkDocument::modifiedChanged, this, &CMainFrame::updateCommandStates);
+    connect(doc_.get(), &CMarkvaultDoc::titleChanged, this, &CMainFrame::refreshTitle);
+    connect(doc_.get(), &CMarkvaultDoc::recentFilesChanged, this, &CMainFrame::fillRecentFiles);
+    connect(&context_, &AppContext::textsChanged, this, &CMainFrame::retranslate);
+
+    introductionDelay_.setSingleShot(true);
+    introductionDelay_.setInterval(kIntroductionDelayMs);
+    introductionSlide_.setInterval(kIntroductionStepMs);
+    connect(&introductionDelay_, &QTimer::timeout, this, [this] { introductionSlide_.start(); });
+    connect(&introductionSlide_, &QTimer::timeout, this, &CMainFrame::introductionStep);
+
+    setClassicMode(classicMode());
+    retranslate();
+    setGeometry(status_.mainPanelRect.toQRect());
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// Menus and toolbars ---------------------------------------------------------------------------------
+
+void CMainFrame::buildMenus() {
+    auto add = [this](QMenu* menu, std::initializer_list<int> commands) {
+        for (const int id : commands) {
+            if (id == 0) {
+                menu->addSeparator();
+            } else {
+                menu->addAction(actions_->action(id));
+            }
+        }
+    };
+    fileMenu_ = menuBar()->addMenu(QString());
+    add(fileMenu_, {command::kFileNew, command::kFileOpen, command::kSave, command::kFileSaveAs, command::kReload, 0,
+                    command::kDatabaseProperty});
+    recentSeparator_ = fileMenu_->addSeparator();
+    QAction* exitSeparator = fileMenu_->addSeparator();
+    fileMenu_->addAction(actions_->action(command::kExit));
+    for (int i = 0; i < options::RecentFiles::kCapacity; ++i) {
+        auto* recent = new QAction(this);
+        recent->setData(command::kRecentFirst + i);
+        connect(recent, &QAction::triggered, this, [this, i] {
+            if (i < doc_->recentFiles().size()) {
+                doc_->openDocument(doc_->recentFiles().at(i));
+            }
+        });
+        fileMenu_->insertAction(exitSeparator, recent);
+        recentActions_.append(recent);
+    }
+    fillRecentFiles();
+
+    toolsMenu_ = menuBar()->addMenu(QString());
+    toolsMenu_->addAction(actions_->action(command::kSettings));
+    languageMenu_ = toolsMenu_->addMenu(QString());
+    add(languageMenu_, {command::kLanguageDefault, 0, command::kLanguageLoad, 0, command::kLanguageMore});
+    skinsMenu_ = toolsMenu_->addMenu(QString());
+    add(skinsMenu_, {command::kSkinDefault, 0, command::kSkinLoad, 0, command::kSkinMore});
+    add(toolsMenu_, {0, command::kGrabLink, command::kCheckForUpdate, 0});
+    importMenu_ = toolsMenu_->addMenu(QString());
+    add(importMenu_, {command::kImportDatabase, command::kImportLastList, command::kImportHtml, 0, command::kImportIe});
+    add(toolsMenu_, {command::kExport, 0, command::kFindDuplicated, command::kFindBrokenLinks});
+
+    viewMenu_ = menuBar()->addMenu(QString());
+    add(viewMenu_, {command::kStatusBar, command::kFloatWindow});
+    toolbarMenu_ = viewMenu_->addMenu(QString());
+    add(toolbarMenu_, {command::kMainToolbar, command::kEditToolbar, command::kSearchToolbar});
+    add(viewMenu_, {0, command::kAllItemsView, command::kHotItemsView, command::kLastItemsView, 0,
+                    command::kClassicMode});
+
+    helpMenu_ = menuBar()->addMenu(QString());
+    add(helpMenu_, {command::kHelp, command::kLicense, command::kAbout});
+
+    for (QMenu* menu : {fileMenu_, toolsMenu_, viewMenu_, helpMenu_}) {
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
+    }
+}
+
+QToolBar* CMainFrame::makeToolBar(const QString& name, int iconSize, std::initializer_list<int> commands) {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(name);
+    bar->setIconSize(QSize(iconSize, iconSize));
+    bar->setFloatable(false);
+    for (const int id : commands) {
+        if (id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = actions_->action(id);
+        action->setIcon(commandIcon(id, *style()));
+        bar->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+void CMainFrame::buildToolBars() {
+    mainBar_ = makeToolBar(QStringLiteral("mainToolBar"), 22,
+                           {command::kFileNew, command::kFileOpen, command::kSave, command::kImportButton,
+                            command::kFindDuplicated, command::kFindBrokenLinks, command::kSettings, command::kAbout});
+    // The Import button opens its menu below itself.
+    importPopup_ = new QMenu(this);
+    lastListButton_ = new QAction(this);
+    connect(lastListButton_, &QAction::triggered, this, [this] { executeCommand(command::kImportLastList); });
+    importPopup_->addAction(actions_->action(command::kImportDatabase));
+    importPopup_->addAction(lastListButton_);
+    importPopup_->addAction(actions_->action(command::kImportHtml));
+    importPopup_->addSeparator();
+    importPopup_->addAction(actions_->action(command::kImportIe));
+    if (auto* button = qobject_cast<QToolButton*>(mainBar_->widgetForAction(actions_->action(command::kImportButton)))) {
+        button->setMenu(importPopup_);
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    addToolBarBreak();
+    editBar_ = makeToolBar(QStringLiteral("editToolBar"), 16,
+                           {command::kNewItem, command::kNewChildItem, command::kEdit, command::kDelete, 0,
+                            command::kMoveUp, command::kMoveDown, command::kMoveLeft, command::kMoveRight, 0,
+                            command::kHot, command::kFontSettings, command::kExpandAll, command::kCollapseAll});
+    addToolBarBreak();
+    searchBar_ = makeToolBar(QStringLiteral("searchToolBar"), 16, {command::kSearch});
+    searchBox_ = new QLineEdit(searchBar_);
+    searchBox_->setObjectName(QStringLiteral("searchBox"));
+    searchBox_->setMinimumWidth(80);
+    searchBox_->setMaximumWidth(kSearchBoxWidth);
+    searchBox_->setClearButtonEnabled(true);
+    searchBox_->installEventFilter(this);
+    searchBar_->addWidget(searchBox_);
+}
+
+QToolBar& CMainFrame::toolBar(int id) const {
+    switch (id) {
+    case command::kEditToolbar:
+        return *editBar_;
+    case command::kSearchToolbar:
+        return *searchBar_;
+    default:
+        return *mainBar_;
+    }
+}
+
+void CMainFrame::fillRecentFiles() {
+    const QStringList& files = doc_->recentFiles();
+    for (int i = 0; i < recentActions_.size(); ++i) {
+        QAction* action = recentActions_.at(i);
+        action->setVisible(i < files.size());
+        if (i < files.size()) {
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files.at(i))));
+        }
+    }
+    recentSeparator_->setVisible(!files.isEmpty());
+}
+
+void CMainFrame::retranslate() {
+    fileMenu_->setTitle(context_.text(Text::MenuFile));
+    toolsMenu_->setTitle(context_.text(Text::MenuTools));
+    viewMenu_->setTitle(context_.text(Text::MenuView));
+    helpMenu_->setTitle(context_.text(Text::MenuHelp));
+    languageMenu_->setTitle(context_.text(Text::MenuLanguage));
+    skinsMenu_->setTitle(context_.text(Text::MenuSkins));
+    importMenu_->setTitle(context_.text(Text::MenuImportFrom));
+    toolbarMenu_->setTitle(context_.text(Text::MenuToolbar));
+    lastListButton_->setText(context_.text(Text::MenuImportLastListButton));
+    actions_->retranslate();
+    searchBox_->setPlaceholderText(context_.text(Text::PanelSearchPrompt));
+    view_->retranslate();
+    showStatus(QString());
+    refreshTitle();
+}
+
+void CMainFrame::updateCommandStates() {
+    for (const int id : {command::kNewItem, command::kNewChildItem, command::kEdit, command::kDelete,
+                         command::kExpandAll, command::kCollapseAll, command::kMoveLeft, command::kMoveRight,
+                         command::kMoveUp, command::kMoveDown, command::kHot, command::kAllItemsView,
+                         command::kHotItemsView, command::kLastItemsView, command::kReload}) {
+        const panel::CommandAvailability state = view_->availability(id);
+        QAction* action = actions_->action(id);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable()) {
+            action->setChecked(state.checked);
+        }
+    }
+    actions_->action(command::kSave)->setEnabled(document_.isModified());
+    actions_->action(command::kStatusBar)->setChecked(statusBar()->isVisibleTo(this));
+    actions_->action(command::kMainToolbar)->setChecked(mainBar_->isVisibleTo(this));
+    actions_->action(command::kEditToolbar)->setChecked(editBar_->isVisibleTo(this));
+    actions_->action(command::kSearchToolbar)->setChecked(searchBar_->isVisibleTo(this));
+    actions_->action(command::kClassicMode)->setChecked(classicMode());
+    actions_->action(command::kFloatWindow)->setChecked(presence_.floatWindowVisible && presence_.floatWindowVisible());
+}
+
+// Titles and status -----------------------------------------------------------------------------------
+
+QString CMainFrame::titleText() const {
+    // The window manager draws the caption, so the item count goes into the title.
+    const QString path = document_.path();
+    const QString name = path.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(path);
+    return QStringLiteral("%1 - Markvault Lite  [%2]").arg(name, view_->statusText());
+}
+
+void CMainFrame::refreshTitle() {
+    setWindowTitle(titleText());
+}
+
+QString CMainFrame::idlePrompt() const {
+    const options::SetBlock& set = context_.set();
+    return QStringLiteral("%1  :  %2  | %3 | %4")
+        .arg(context_.text(Text::PanelSlogan),
+             options::hotKeyName(set.grabModifier1, set.grabModifier2, set.grabKey),
+             context_.text(Text::PanelDoubleClickFloat), context_.text(Text::PanelDragLink));
+}
+
+void CMainFrame::showStatus(const QString& text) {
+    statusBar()->showMessage(text.isEmpty() ? idlePrompt() : text);
+}
+
+// Commands ------------------------------------------------------------------------------------------
+
+void CMainFrame::executeCommand(int id) {
+    if (isPanelCommand(id)) {
+        view_->execute(id);
+    } else if (!runFrameCommand(id) && !runToolsCommand(id) && !runViewCommand(id)) {
+        return;
+    }
+    updateCommandStates();
+}
+
+bool CMainFrame::runFrameCommand(int id) {
+    switch (id) {
+    case command::kFileNew:
+        doc_->newDocument();
+        return true;
+    case command::kFileOpen:
+        doc_->openCommand();
+        return true;
+    case command::kSave:
+        doc_->saveCommand();
+        return true;
+    case command::kFileSaveAs:
+        doc_->saveAsCommand();
+        return true;
+    case command::kReload:
+        doc_->reload();
+        return true;
+    case command::kDatabaseProperty:
+        doc_->propertyCommand();
+        return true;
+    case command::kExit:
+        exitProgram();
+        return true;
+    case command::kOpenMainPanel:
+        showPanel();
+        return true;
+    case command::kHelp:
+        openWebPage(static_cast<int>(WebPage::Help));
+        return true;
+    case command::kLicense:
+        openLicense();
+        return true;
+    case command::kAbout:
+        showAbout();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::runToolsCommand(int id) {
+    switch (id) {
+    case command::kLanguageDefault:
+        context_.useDefaultLanguage();
+        return true;
+    case command::kLanguageLoad:
+        chooseLanguageFile();
+        return true;
+    case command::kLanguageMore:
+        openWebPage(static_cast<int>(WebPage::Languages));
+        return true;
+    case command::kSkinDefault:
+        useDefaultSkin(context_);
+        return true;
+    case command::kSkinLoad:
+        chooseSkin();
+        return true;
+    case command::kSkinMore:
+        openWebPage(static_cast<int>(WebPage::Skins));
+        return true;
+    case command::kGrabLink:
+        onGrabRequest(1, 0);
+        return true;
+    case command::kImportDatabase:
+        doc_->importDatabaseCommand();
+        return true;
+    case command::kImportLastList:
+        exchange_->importLastList();
+        return true;
+    case command::kImportHtml:
+        exchange_->importHtml();
+        return true;
+    case command::kImportIe:
+        exchange_->importFavorites();
+        return true;
+    case command::kExport:
+        exchange_->exportHtml();
+        return true;
+    case command::kSettings:
+    case command::kCheckForUpdate:
+    case command::kFindDuplicated:
+    case command::kFindBrokenLinks:
+        Q_EMIT dialogCommandRequested(id);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::runViewCommand(int id) {
+    switch (id) {
+    case command::kStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisibleTo(this));
+        return true;
+    case command::kMainToolbar:
+    case command::kEditToolbar:
+    case command::kSearchToolbar:
+        toolBar(id).setVisible(!toolBar(id).isVisibleTo(this));
+        return true;
+    case command::kClassicMode:
+        setClassicMode(!classicMode());
+        return true;
+    case command::kFloatWindow:
+        if (presence_.showFloatWindow && presence_.floatWindowVisible) {
+            presence_.showFloatWindow(!presence_.floatWindowVisible());
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::setClassicMode(bool classic) {
+    status_.classicMode = classic ? 1 : 0;
+    for (QWidget* bar : {static_cast<QWidget*>(mainBar_), static_cast<QWidget*>(editBar_),
+                         static_cast<QWidget*>(searchBar_), static_cast<QWidget*>(statusBar())}) {
+        bar->setVisible(!classic);
+    }
+    updateCommandStates();
+}
+
+void CMainFrame::chooseLanguageFile() {
+    options::DatabaseFileDialog dialogs(context_.paths());
+    const options::FileDialogPlan plan = dialogs.plan(options::FileKind::Language, options::DatabaseFileDialog::Mode::Open);
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QString(), plan.startFolder, plan.nameFilters.join(QStringLiteral(";;")));
+    if (!chosen.isEmpty()) {
+        context_.loadLanguageFile(dialogs.accept(options::FileKind::Language, chosen));
+    }
+}
+
+void CMainFrame::chooseSkin() {
+    options::DatabaseFileDialog dialogs(context_.paths());
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), dialogs.plan(options::FileKind::Skin, options::DatabaseFileDialog::Mode::Open).startFolder,
+                                                        QStringLiteral("Qt style sheets (*.qss);;All Files (*)"));
+    if (!chosen.isEmpty()) {
+        loadSkin(context_, chosen);
+    }
+}
+
+void CMainFrame::openWebPage(int page) {
+    context_.shell().openAddress(
+        webPagePath(static_cast<WebPage>(page), QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                    systemLanguageId()));
+}
+
+void CMainFrame::openLicense() {
+    openWebPage(static_cast<int>(WebPage::License));
+}
+
+void CMainFrame::showAbout() {
+    auto* about = new CAboutDlg(context_, CAboutDlg::Mode::About, this, this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
+}
+
+void CMainFrame::openSplash(std::chrono::milliseconds duration) {
+    if (splash_) {
+        return;
+    }
+    splash_ = new CAboutDlg(context_, CAboutDlg::Mode::Splash, this);
+    splash_->setSplashDuration(duration);
+    splash_->show();
+}
+
+// Panel ---------------------------------------------------------------------------------------------
+
+void CMainFrame::showPanel() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    show();
+    raise();
+    activateWindow();
+    status_.mainPanelVisible = 1;
+}
+
+void CMainFrame::hidePanel() {
+    hide();
+    status_.mainPanelVisible = 0;
+}
+
+void CMainFrame::togglePanel() {
+    if (isVisible()) {
+        hidePanel();
+    } else {
+        showPanel();
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (exiting_) {
+        event->accept();
+        return;
+    }
+    // The close box only puts the panel away; Exit ends the program.
+    event->ignore();
+    hidePanel();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !exiting_) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            hidePanel();
+        });
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchBox_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            postAppMessage(this, WM_SEARCH_KEEP_FOCUS);
+            return true;
+        }
+        if (key->key() == Qt::Key_F3) {
+            executeCommand(command::kSearch);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Messages --------------------------------------------------------------------------------------------
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() != AppMessageEvent::eventType()) {
+        return QMainWindow::event(event);
+    }
+    const auto* message = static_cast<AppMessageEvent*>(event);
+    switch (message->message()) {
+    case WM_POST_START:
+        onPostStart(message->wParam());
+        return true;
+    case WM_HANDOVER:
+        onHandOver(message->payload().toString());
+        return true;
+    case WM_SEARCH_KEEP_FOCUS:
+        onSearchKeepFocus();
+        return true;
+    case WM_GRAB_URL:
+        onGrabRequest(static_cast<int>(message->wParam()), message->lParam());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::onPostStart(std::uintptr_t wParam) {
+    if (wParam == 0) {
+        return;
+    }
+    setGeometry(status_.mainPanelRect.toQRect());
+    // No tray on this desktop is no reason to end: the panel comes back through a second start.
+    if (presence_.addTrayIcon) {
+        presence_.addTrayIcon();
+    }
+    if (introductionPending_) {
+        showPanel();
+        introductionDelay_.start();
+        return;
+    }
+    if (status_.mainPanelVisible != 0) {
+        showPanel();
+    }
+    if (status_.floatWindowVisible != 0 && presence_.showFloatWindow) {
+        presence_.showFloatWindow(true);
+    }
+    commonEnding();
+}
+
+void CMainFrame::introductionStep() {
+    const QRect frame = frameGeometry();
+    if (frame.bottom() >= 3) {
+        move(frame.x(), frame.y() - kIntroductionStep);
+        return;
+    }
+    introductionSlide_.stop();
+    introductionPending_ = false;
+    move(frame.x(), 2 - frame.height());
+    if (firstImport_) {
+        firstImport_->release();
+    }
+    if (presence_.firstRunGreeting) {
+        presence_.firstRunGreeting();
+    }
+    // Until the docking controller slides a docked panel back in on demand, the panel returns to
+    // its place rather than staying out of reach above the screen.
+    setGeometry(status_.mainPanelRect.toQRect());
+    commonEnding();
+}
+
+void CMainFrame::commonEnding() {
+    refreshTitle();
+}
+
+void CMainFrame::onHandOver(const QString& commandLine) {
+    QString path = commandLine.trimmed();
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"'))) {
+        path = path.mid(1, path.size() - 2);
+    }
+    // Only a database is opened: anything else would replace the open database by an empty one.
+    if (path.endsWith(QStringLiteral(".mvd"), Qt::CaseInsensitive)) {
+        doc_->openFromAnotherInstance(path);
+    }
+    showPanel();
+}
+
+void CMainFrame::onSearchKeepFocus() {
+    view_->search(false);
+}
+
+void CMainFrame::onGrabRequest(int kind, std::intptr_t target) {
+    if (kind == kGrabToggleKind) {
+        togglePanel();
+        return;
+    }
+    if (grab_) {
+        grab_(kind, target);
+    }
+}
+
+void CMainFrame::startFirstStartImport() {
+    firstImport_ = std::make_unique<FirstStartImport>([this] { return exchange_->importFavoritesSilently(); },
+                                                      [this](const QString& summary) {
+                                                          messages_.information(summary, this);
+                                                      });
+    firstImport_->start();
+}
+
+// Exit ------------------------------------------------------------------------------------------------
+
+void CMainFrame::storeWindowState() {
+    if (isVisible()) {
+        status_.mainPanelRect = options::StoredRect::fromQRect(geometry());
+    }
+    status_.setCurrentTab(view_->currentTab());
+    status_.save(context_.settings());
+}
+
+void CMainFrame::saveEverything() {
+    doc_->saveModified();
+    view_->storeState();
+    storeWindowState();
+    context_.saveSettings();
+}
+
+void CMainFrame::exitProgram() {
+    if (exiting_) {
+        return;
+    }
+    if (firstImport_) {
+        firstImport_->release();
+    }
+    saveEverything();
+    exiting_ = true;
+    close();
+    QCoreApplication::quit();
+}
+
+} // namespace mv::shell

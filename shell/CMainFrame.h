@@ -1,0 +1,164 @@
+#pragma once
+
+#include "options/SettingsBlocks.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QMenu;
+class QToolBar;
+
+namespace mv::panel {
+class CMarkvaultFormView;
+class IconList;
+} // namespace mv::panel
+namespace mv::store {
+class BookmarkDocument;
+}
+
+namespace mv::shell {
+
+class AppContext;
+class CAboutDlg;
+class CMarkvaultDoc;
+class CommandActions;
+class ExchangeCommands;
+class FirstStartImport;
+class MessageBoxes;
+
+// The program's one window: a small panel that stays on top and has no taskbar button, holding the
+// panel view, the Main / Edit / Search toolbars, the menus and the status bar. Closing or minimising
+// hides it; only Exit ends the program. The program's private messages arrive here as events and go
+// to one handler each.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // What the capture layer does with a grab request (kind, target window); none until it exists.
+    using GrabHandler = std::function<void(int kind, std::intptr_t target)>;
+    // The tray icon and the float window, once they exist; the frame runs without them.
+    struct DesktopPresence {
+        std::function<bool()> addTrayIcon;
+        std::function<void(bool visible)> showFloatWindow;
+        std::function<bool()> floatWindowVisible;
+        std::function<void()> firstRunGreeting;
+    };
+
+    static constexpr int kIntroductionDelayMs = 600; // timer 7
+    static constexpr int kIntroductionStepMs = 50;   // timer 8
+    static constexpr int kIntroductionStep = 160;
+    static constexpr QSize kMinimumClientSize{200, 218};
+
+    CMainFrame(AppContext& context, store::BookmarkDocument& document, const panel::IconList& icons,
+               MessageBoxes& messages, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    panel::CMarkvaultFormView& view() { return *view_; }
+    CMarkvaultDoc& doc() { return *doc_; }
+    CommandActions& actions() { return *actions_; }
+    ExchangeCommands& exchangeCommands() { return *exchange_; }
+    QLineEdit& searchBox() { return *searchBox_; }
+    QToolBar& toolBar(int command) const;
+    const options::StatusBlock& status() const { return status_; }
+
+    void setGrabHandler(GrabHandler handler) { grab_ = std::move(handler); }
+    void setDesktopPresence(DesktopPresence presence) { presence_ = std::move(presence); }
+
+    // Start-up: the splash that leads to the post-start step, and the first-run actions.
+    void openSplash(std::chrono::milliseconds duration);
+    void setFirstRunPending() { introductionPending_ = true; }
+    void startFirstStartImport();
+
+    // Runs a command of the menus, toolbars, keys or context menus.
+    void executeCommand(int command);
+    void updateCommandStates();
+
+    void showPanel();
+    void hidePanel();
+    void togglePanel();
+    bool classicMode() const { return status_.classicMode != 0; }
+    void setClassicMode(bool classic);
+
+    // The private messages.
+    void onPostStart(std::uintptr_t wParam);
+    void onHandOver(const QString& commandLine);
+    void onSearchKeepFocus();
+    void onGrabRequest(int kind, std::intptr_t target);
+
+    // Exit: the document, the last-visited list, the window state and the settings are saved, then
+    // the program ends. A session end saves the same without ending.
+    void exitProgram();
+    void saveEverything();
+
+    QString idlePrompt() const;
+    QString titleText() const;
+
+Q_SIGNALS:
+    // Settings, Find duplicated, Find broken link, Check for update: the dialogs' commands.
+    void dialogCommandRequested(int command);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBars();
+    QToolBar* makeToolBar(const QString& name, int iconSize, std::initializer_list<int> commands);
+    void fillRecentFiles();
+    void retranslate();
+    void refreshTitle();
+    void introductionStep();
+    void commonEnding();
+    void storeWindowState();
+    bool runFrameCommand(int command);
+    bool runToolsCommand(int command);
+    bool runViewCommand(int command);
+    void chooseLanguageFile();
+    void chooseSkin();
+    void openWebPage(int page);
+    void openLicense();
+    void showAbout();
+    void showStatus(const QString& text);
+
+    AppContext& context_;
+    store::BookmarkDocument& document_;
+    MessageBoxes& messages_;
+    options::StatusBlock status_;
+    panel::CMarkvaultFormView* view_;
+    CommandActions* actions_;
+    std::unique_ptr<CMarkvaultDoc> doc_;
+    std::unique_ptr<ExchangeCommands> exchange_;
+    std::unique_ptr<FirstStartImport> firstImport_;
+    QLineEdit* searchBox_ = nullptr;
+    QToolBar* mainBar_ = nullptr;
+    QToolBar* editBar_ = nullptr;
+    QToolBar* searchBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QMenu* skinsMenu_ = nullptr;
+    QMenu* importMenu_ = nullptr;
+    QMenu* toolbarMenu_ = nullptr;
+    QMenu* importPopup_ = nullptr;
+    QAction* lastListButton_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    QList<QAction*> recentActions_;
+    QPointer<CAboutDlg> splash_;
+    QTimer introductionDelay_;
+    QTimer introductionSlide_;
+    GrabHandler grab_;
+    DesktopPresence presence_;
+    bool introductionPending_ = false;
+    bool exiting_ = false;
+};
+
+} // namespace mv::shell

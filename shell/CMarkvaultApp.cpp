@@ -1,0 +1,222 @@
+#include "shell/CMarkvaultApp.h"
+
+#include "options/AppSettings.h"
+#include "options/SettingsBlocks.h"
+#include "panel/CMarkvaultFormView.h"
+#include "panel/IconList.h"
+#include "platform/DesktopIntegration.h"
+#include "platform/ProgramFolder.h"
+#include "shell/AppContext.h"
+#include "shell/AppMessage.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CInstanceChecker.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMarkvaultDoc.h"
+#include "shell/MessageBoxes.h"
+#include "shell/Skins.h"
+#include "store/BookmarkDocument.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mv::shell {
+namespace {
+
+constexpr int kExitFailure = 1;
+
+bool canReachDisplay() {
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+int tellNoDisplay() {
+    std::fputs("markvault: no display to show the window on (DISPLAY is not set).\n"
+               "Start it inside a desktop session, or work with the database from the terminal:\n"
+               "  markvault-cli --help\n",
+               stderr);
+    return kExitFailure;
+}
+
+QString withoutQuotes(const QString& text) {
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+        return text.mid(1, text.size() - 2);
+    }
+    return text;
+}
+
+// SIGTERM (a logout without a session manager, `kill`) ends the program as Exit does. The handler
+// only writes to a pipe; the event loop does the rest.
+class TerminationWatch {
+public:
+    explicit TerminationWatch(std::function<void()> onTerminate) : onTerminate_(std::move(onTerminate)) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pipe_) != 0) {
+            return;
+        }
+        writeEnd() = pipe_[0];
+        notifier_ = std::make_unique<QSocketNotifier>(pipe_[1], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            char byte = 0;
+            if (::read(pipe_[1], &byte, 1) == 1) {
+                onTerminate_();
+            }
+        });
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t written = ::write(writeEnd(), &byte, 1);
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
+    ~TerminationWatch() {
+        std::signal(SIGTERM, SIG_DFL);
+        notifier_.reset();
+        for (const int fd : pipe_) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        writeEnd() = -1;
+    }
+    TerminationWatch(const TerminationWatch&) = delete;
+    TerminationWatch& operator=(const TerminationWatch&) = delete;
+
+private:
+    // A signal handler can reach nothing but a plain variable.
+    static int& writeEnd() {
+        static int fd = -1; // NOLINT: the one descriptor the signal handler may touch
+        return fd;
+    }
+    std::function<void()> onTerminate_;
+    int pipe_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+int closeRunningCopy() {
+    CInstanceChecker checker;
+    if (checker.isAnotherCopyRunning()) {
+        checker.closeRunningCopy();
+    }
+    return 0;
+}
+
+int removeTraces() {
+    platform::DesktopIntegration(platform::executablePath()).removeAllTraces(options::AppSettings::profileFolder());
+    return 0;
+}
+
+// The first start of this profile: "import" becomes 1, the Favorites are imported and the program
+// starts with the session from now on.
+bool takeFirstStart(AppContext& context) {
+    options::GeneralSettings general = options::GeneralSettings::load(context.settings());
+    general.path = platform::executablePath();
+    const bool first = general.importState == 0;
+    if (first) {
+        general.importState = 1;
+        platform::DesktopIntegration(general.path).setStartsWithSession(true);
+    }
+    general.save(context.settings());
+    return first;
+}
+
+int runWindows(int& argc, char** argv, const StartRequest& request) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Markvault Lite"));
+    QApplication::setOrganizationName(QStringLiteral("Markvault"));
+    // The panel hides instead of closing; only Exit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    CInstanceChecker checker;
+    if (checker.isAnotherCopyRunning()) {
+        checker.handOverToRunningCopy(request.commandLine);
+        return 0;
+    }
+
+    AppContext context;
+    const bool firstStart = takeFirstStart(context);
+    applyStoredSkin(context);
+    platform::DesktopIntegration(platform::executablePath()).registerFileType();
+
+    MessageBoxes messages;
+    store::BookmarkDocument document(&context.browsers());
+    panel::IconList icons(context.browsers());
+    CMainFrame frame(context, document, icons, messages);
+    frame.setStyleSheet(builtInPanelSkin());
+
+    if (!request.databasePath.isEmpty() && !frame.doc().openDocument(request.databasePath)) {
+        document.startNew();
+        document.setModified(true);
+    }
+    if (firstStart) {
+        frame.setFirstRunPending();
+        frame.startFirstStartImport();
+    }
+
+    checker.publishThisCopy();
+    QObject::connect(&checker, &CInstanceChecker::handedOver, &frame, [&frame](const QString& commandLine) {
+        postAppMessage(&frame, WM_HANDOVER, 0, 0, commandLine);
+    });
+    QObject::connect(&checker, &CInstanceChecker::showPanelRequested, &frame, &CMainFrame::showPanel);
+    QObject::connect(&checker, &CInstanceChecker::closeRequested, &frame, &CMainFrame::exitProgram);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &frame,
+                     [&frame](QSessionManager&) { frame.saveEverything(); });
+    const TerminationWatch termination([&frame] { frame.exitProgram(); });
+
+    frame.openSplash(std::chrono::milliseconds(CAboutDlg::kSplashMs));
+    return QApplication::exec();
+}
+
+} // namespace
+
+StartRequest StartRequest::parse(const QStringList& arguments) {
+    StartRequest request;
+    request.commandLine = arguments.mid(1).join(QLatin1Char(' '));
+    const QString line = request.commandLine.trimmed();
+    if (line.compare(QStringLiteral("-k"), Qt::CaseInsensitive) == 0) {
+        request.kind = Kind::CloseRunningCopy;
+    } else if (line.compare(QStringLiteral("-x"), Qt::CaseInsensitive) == 0) {
+        request.kind = Kind::RemoveTraces;
+    } else {
+        const QString path = withoutQuotes(line);
+        if (path.endsWith(QStringLiteral(".mvd"), Qt::CaseInsensitive)) {
+            request.databasePath = path;
+        }
+    }
+    return request;
+}
+
+int CMarkvaultApp::run(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const StartRequest request = StartRequest::parse(arguments);
+    if (request.kind != StartRequest::Kind::Start) {
+        const QCoreApplication application(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Markvault Lite"));
+        return request.kind == StartRequest::Kind::CloseRunningCopy ? closeRunningCopy() : removeTraces();
+    }
+    {
+        // A second start hands over and ends, with or without a display of its own.
+        const QCoreApplication probe(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Markvault Lite"));
+        CInstanceChecker checker;
+        if (checker.isAnotherCopyRunning()) {
+            checker.handOverToRunningCopy(request.commandLine);
+            return 0;
+        }
+    }
+    if (!canReachDisplay()) {
+        return tellNoDisplay();
+    }
+    return runWindows(argc, argv, request);
+}
+
+} // namespace mv::shell

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mv::shell {
+
+// What the program's command line asks for.
+struct StartRequest {
+    enum class Kind { Start, CloseRunningCopy, RemoveTraces };
+    Kind kind = Kind::Start;
+    QString commandLine;  // the whole line, as a second start hands it over
+    QString databasePath; // a ".mvd" path (quotes removed), else empty
+
+    static StartRequest parse(const QStringList& arguments);
+};
+
+// The window program from start to exit: the switches, the hand-over to a running copy, the
+// profile, browsers, language and skin, the first database, the first-run actions, the message loop,
+// and the saves at the end.
+class CMarkvaultApp {
+public:
+    static int run(int argc, char** argv);
+};
+
+} // namespace mv::shell

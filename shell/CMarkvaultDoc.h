@@ -1,0 +1,99 @@
+#pragma once
+
+#include "options/RecentFiles.h"
+#include "options/RememberedPaths.h"
+#include "shell/LocalisedText.h"
+#include "store/DatabaseFile.h"
+#include "store/DatabaseHeader.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace mv::panel {
+class CMarkvaultFormView;
+}
+namespace mv::store {
+class BookmarkDocument;
+}
+
+namespace mv::shell {
+
+class AppContext;
+class MessageBoxes;
+
+// The open database as the window program handles it: new, open, save, save as, the silent save
+// before the database is replaced or the program ends, import of another database, reload, and the
+// database property dialog. Failures are told to the user; the data itself is the document's.
+class CMarkvaultDoc : public QObject {
+    Q_OBJECT
+public:
+    // A file the user chose in a dialog of that kind; empty when cancelled.
+    using FileChooser = std::function<QString(options::FileKind kind, options::DatabaseFileDialog::Mode mode)>;
+    // The password prompt shown while a protected database loads; `heading` is the path named.
+    using PromptFactory = std::function<store::PasswordPrompt(const std::function<QString()>& heading)>;
+    // The property dialog on a copy of the header; the edited copy when it closed with OK.
+    using PropertyEditor =
+        std::function<std::optional<store::DatabaseHeader>(const store::DatabaseHeader&, int itemCount, const QString& path)>;
+
+    CMarkvaultDoc(store::BookmarkDocument& document, AppContext& context, MessageBoxes& messages,
+                  panel::CMarkvaultFormView& view, QWidget* window);
+
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    void setPromptFactory(PromptFactory factory) { promptFactory_ = std::move(factory); }
+    void setPropertyEditor(PropertyEditor editor) { editProperties_ = std::move(editor); }
+
+    // The commands of the File menu.
+    void newDocument();
+    void openCommand();
+    void saveCommand();
+    void saveAsCommand();
+    void importDatabaseCommand();
+    void propertyCommand();
+    // Reads the document's own file again.
+    void reload();
+
+    // Saves what is unsaved, then opens the file; false (and a message) when it cannot be opened.
+    bool openDocument(const QString& path);
+    // A path handed over by a second start: open it, remember its folder; an empty database when it
+    // cannot be opened.
+    void openFromAnotherInstance(const QString& path);
+    // Writes the database without asking, before it is replaced or the program ends: to its own path
+    // (with ".mvd" added when it lacks the ending), or, for an unnamed database that holds
+    // something, to the next free "Default" name in the program folder. False when that failed.
+    bool saveModified();
+    // Saves to the path, which becomes the document's; failures are told and keep the changes.
+    bool saveTo(const QString& path);
+
+    // The window title: "<file name> - Markvault Lite", "Untitled - Markvault Lite".
+    QString title() const;
+    const QStringList& recentFiles() const { return recent_.files(); }
+
+Q_SIGNALS:
+    void titleChanged(const QString& title);
+    void recentFilesChanged();
+
+private:
+    store::PasswordPrompt passwordPrompt(const QString& path) const;
+    void showFailure(Text heading, const store::FileResult& result, const QString& path);
+    QString chooseFile(options::DatabaseFileDialog::Mode mode) const;
+    void opened(const QString& path);
+
+    store::BookmarkDocument& document_;
+    AppContext& context_;
+    MessageBoxes& messages_;
+    panel::CMarkvaultFormView& view_;
+    QWidget* window_;
+    options::RecentFiles recent_;
+    FileChooser chooseFile_;
+    PromptFactory promptFactory_;
+    PropertyEditor editProperties_;
+};
+
+// The reason of a failed open or save in the user's language.
+QString fileResultText(const LocalisedTexts& texts, const store::FileResult& result);
+
+} // namespace mv::shell

@@ -1,0 +1,156 @@
+#include "shell/CommandActions.h"
+
+#include "panel/TreeCommandIds.h"
+#include "shell/AppContext.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+#include <array>
+
+namespace mv::shell {
+namespace {
+
+namespace command = panel::command;
+using enum Text;
+
+struct Row {
+    int command;
+    std::optional<Text> text;
+    std::optional<Text> tip;
+};
+
+// clang-format off
+const std::array kRows{
+    Row{command::kFileNew, MenuNew, TooltipNewDatabase},
+    Row{command::kFileOpen, MenuOpen, TooltipOpenDatabase},
+    Row{command::kSave, MenuSave, TooltipSave},
+    Row{command::kFileSaveAs, MenuSaveAs, {}},
+    Row{command::kReload, MenuReload, {}},
+    Row{command::kDatabaseProperty, MenuDatabaseProperty, TooltipDatabaseProperty},
+    Row{command::kExit, MenuExit, {}},
+    Row{command::kSettings, MenuSettings, TooltipSettings},
+    Row{command::kLanguageDefault, MenuLanguageDefault, {}},
+    Row{command::kLanguageLoad, MenuLoadLanguageFile, {}},
+    Row{command::kLanguageMore, MenuMoreLanguages, {}},
+    Row{command::kSkinDefault, MenuDefaultSkin, {}},
+    Row{command::kSkinLoad, MenuLoadSkin, {}},
+    Row{command::kSkinMore, MenuMoreSkins, {}},
+    Row{command::kGrabLink, MenuGrabLink, {}},
+    Row{command::kCheckForUpdate, MenuCheckForUpdate, {}},
+    Row{command::kImportDatabase, MenuImportDatabase, {}},
+    Row{command::kImportLastList, MenuImportLastList, {}},
+    Row{command::kImportHtml, MenuImportHtml, {}},
+    Row{command::kImportIe, MenuIeSource, {}},
+    Row{command::kExport, MenuExportTo, {}},
+    Row{command::kImportButton, MenuImportFrom, TooltipImport},
+    Row{command::kFindDuplicated, MenuFindDuplicated, TooltipFindDuplicated},
+    Row{command::kFindBrokenLinks, MenuFindBrokenLinks, TooltipFindBrokenLinks},
+    Row{command::kStatusBar, MenuStatusBar, {}},
+    Row{command::kFloatWindow, MenuFloatWindow, {}},
+    Row{command::kMainToolbar, MenuMainToolbar, {}},
+    Row{command::kEditToolbar, MenuEditToolbar, {}},
+    Row{command::kSearchToolbar, MenuSearchToolbar, {}},
+    Row{command::kAllItemsView, MenuAllItems, {}},
+    Row{command::kHotItemsView, MenuHotItems, {}},
+    Row{command::kLastItemsView, MenuLastVisited, {}},
+    Row{command::kClassicMode, MenuClassicMode, {}},
+    Row{command::kHelp, MenuHelpTopics, {}},
+    Row{command::kLicense, MenuLicense, {}},
+    Row{command::kAbout, MenuAbout, TooltipAbout},
+    Row{command::kOpenMainPanel, PanelOpenMainPanel, {}},
+    Row{command::kNewItem, {}, TooltipNewItem},
+    Row{command::kNewChildItem, {}, TooltipNewChildItem},
+    Row{command::kEdit, {}, TooltipEdit},
+    Row{command::kDelete, {}, TooltipDelete},
+    Row{command::kMoveUp, {}, TooltipUp},
+    Row{command::kMoveDown, {}, TooltipDown},
+    Row{command::kMoveLeft, {}, TooltipLeft},
+    Row{command::kMoveRight, {}, TooltipRight},
+    Row{command::kHot, {}, TooltipSignHot},
+    Row{command::kFontSettings, {}, TooltipFontSettings},
+    Row{command::kExpandAll, {}, TooltipExpandAll},
+    Row{command::kCollapseAll, {}, TooltipCollapseAll},
+    Row{command::kSearch, {}, TooltipSearch},
+};
+// clang-format on
+
+bool isCheckable(int id) {
+    switch (id) {
+    case command::kStatusBar:
+    case command::kFloatWindow:
+    case command::kMainToolbar:
+    case command::kEditToolbar:
+    case command::kSearchToolbar:
+    case command::kAllItemsView:
+    case command::kHotItemsView:
+    case command::kLastItemsView:
+    case command::kClassicMode:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QKeySequence> shortcutOf(int id) {
+    switch (id) {
+    case command::kFileNew:
+        return QKeySequence(Qt::CTRL | Qt::Key_N);
+    case command::kFileOpen:
+        return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case command::kSave:
+        return QKeySequence(Qt::CTRL | Qt::Key_S);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+CommandActions::CommandActions(const AppContext& context, QWidget* owner) : QObject(owner), context_(context) {
+    for (const Row& row : kRows) {
+        make(Entry{row.command, row.text, row.tip}, owner);
+    }
+    retranslate();
+}
+
+QAction* CommandActions::make(const Entry& entry, QWidget* owner) {
+    auto* action = new QAction(owner);
+    action->setData(entry.command);
+    action->setCheckable(isCheckable(entry.command));
+    if (const std::optional<QKeySequence> keys = shortcutOf(entry.command)) {
+        action->setShortcut(*keys);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        owner->addAction(action);
+    }
+    connect(action, &QAction::triggered, this, [this, id = entry.command] { Q_EMIT triggered(id); });
+    actions_[entry.command] = action;
+    entries_[entry.command] = entry;
+    return action;
+}
+
+QAction* CommandActions::action(int id) const {
+    const auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+QString CommandActions::tooltip(int id) const {
+    const auto found = entries_.find(id);
+    QString text;
+    if (found != entries_.end() && found->second.tip) {
+        text = context_.text(*found->second.tip);
+    }
+    return text.isEmpty() ? QStringLiteral("Markvault") : text;
+}
+
+void CommandActions::retranslate() {
+    for (const auto& [id, entry] : entries_) {
+        QAction* action = actions_.at(id);
+        const QString tip = tooltip(id);
+        action->setText(entry.text ? context_.text(*entry.text) : tip);
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+    }
+}
+
+} // namespace mv::shell

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/TextCatalogue.h"
+
+#include <QObject>
+#include <map>
+#include <optional>
+
+class QAction;
+class QWidget;
+
+namespace mv::shell {
+
+class AppContext;
+
+// One action per command id, shared by the menus, the toolbars and the keys, with the texts of the
+// current language. Triggering any of them reports its id.
+class CommandActions : public QObject {
+    Q_OBJECT
+public:
+    CommandActions(const AppContext& context, QWidget* owner);
+
+    QAction* action(int command) const;
+    // Texts and tooltips of the current language.
+    void retranslate();
+    // The tooltip of a toolbar button; "Markvault" when the command has none.
+    QString tooltip(int command) const;
+
+Q_SIGNALS:
+    void triggered(int command);
+
+private:
+    struct Entry {
+        int command;
+        std::optional<Text> text;
+        std::optional<Text> tip;
+    };
+    QAction* make(const Entry& entry, QWidget* owner);
+
+    const AppContext& context_;
+    std::map<int, QAction*> actions_;
+    std::map<int, Entry> entries_;
+};
+
+} // namespace mv::shell

@@ -1,0 +1,69 @@
+#include "shell/PasswordPromptDialog.h"
+
+#include "panel/PasswordField.h"
+#include "shell/AppContext.h"
+
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mv::shell {
+
+PasswordPromptDialog::PasswordPromptDialog(AppContext& context, const QString& heading, QWidget* parent)
+    : QDialog(parent), context_(context), line_(new QLabel(this)), password_(new panel::PasswordField(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
+    auto* headingLabel = new QLabel(heading, this);
+    headingLabel->setObjectName(QStringLiteral("heading"));
+    headingLabel->setWordWrap(true);
+    headingLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = headingLabel->font();
+    bold.setBold(true);
+    headingLabel->setFont(bold);
+    password_->setObjectName(QStringLiteral("password"));
+    password_->setMinimumWidth(260);
+    line_->setBuddy(password_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(headingLabel);
+    layout->addSpacing(4);
+    layout->addWidget(line_);
+    layout->addWidget(password_);
+    layout->addSpacing(6);
+    layout->addWidget(buttons_);
+
+    connect(buttons_, &QDialogButtonBox::accepted, this, &PasswordPromptDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &PasswordPromptDialog::reject);
+    connect(&context_, &AppContext::textsChanged, this, &PasswordPromptDialog::retranslate);
+    retranslate();
+}
+
+void PasswordPromptDialog::retranslate() {
+    setWindowTitle(context_.text(Text::PanelPasswordPromptTitle));
+    line_->setText(context_.text(Text::PanelPasswordPromptLine));
+    buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(Text::PanelOk));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(Text::PanelCancel));
+}
+
+QString PasswordPromptDialog::password() const {
+    return password_->text();
+}
+
+store::PasswordPrompt PasswordPromptDialog::prompt(AppContext& context, QWidget* parent,
+                                                   std::function<QString()> heading) {
+    return [&context, owner = QPointer<QWidget>(parent), heading = std::move(heading)]() -> std::optional<QString> {
+        QEventLoop pause;
+        QTimer::singleShot(kShowDelayMs, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+        PasswordPromptDialog dialog(context, heading ? heading() : QString(), owner.data());
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return dialog.password();
+    };
+}
+
+} // namespace mv::shell

@@ -1,0 +1,67 @@
+#include "shell/SetPasswordDialog.h"
+
+#include "panel/PasswordField.h"
+#include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
+#include "store/BookmarkDocument.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mv::shell {
+
+SetPasswordDialog::SetPasswordDialog(AppContext& context, MessageBoxes& messages, store::DatabaseHeader& header,
+                                     QWidget* parent)
+    : QDialog(parent), context_(context), messages_(messages), header_(header), oldLabel_(new QLabel(this)),
+      newLabel_(new QLabel(this)), confirmLabel_(new QLabel(this)), oldPassword_(new panel::PasswordField(this)),
+      newPassword_(new panel::PasswordField(this)), confirmPassword_(new panel::PasswordField(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
+    oldPassword_->setObjectName(QStringLiteral("oldPassword"));
+    newPassword_->setObjectName(QStringLiteral("newPassword"));
+    confirmPassword_->setObjectName(QStringLiteral("confirmPassword"));
+    oldLabel_->setBuddy(oldPassword_);
+    newLabel_->setBuddy(newPassword_);
+    confirmLabel_->setBuddy(confirmPassword_);
+
+    auto* fields = new QFormLayout;
+    fields->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    fields->addRow(oldLabel_, oldPassword_);
+    fields->addRow(newLabel_, newPassword_);
+    fields->addRow(confirmLabel_, confirmPassword_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addSpacing(6);
+    layout->addWidget(buttons_);
+    oldPassword_->setMinimumWidth(200);
+
+    connect(buttons_, &QDialogButtonBox::accepted, this, &SetPasswordDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &SetPasswordDialog::reject);
+    connect(&context_, &AppContext::textsChanged, this, &SetPasswordDialog::retranslate);
+    retranslate();
+}
+
+void SetPasswordDialog::retranslate() {
+    setWindowTitle(context_.text(Text::PanelSetPasswordTitle));
+    oldLabel_->setText(context_.text(Text::PanelOldPassword));
+    newLabel_->setText(context_.text(Text::PanelNewPassword));
+    confirmLabel_->setText(context_.text(Text::PanelConfirmPassword));
+    buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(Text::PanelOk));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(Text::PanelCancel));
+}
+
+void SetPasswordDialog::accept() {
+    store::DatabaseHeader changed = header_;
+    const bool confirmed = newPassword_->text() == confirmPassword_->text();
+    if (!confirmed || store::BookmarkDocument::changePassword(changed, oldPassword_->text(), newPassword_->text()) !=
+                          store::PasswordChange::Changed) {
+        messages_.error(context_.text(Text::MessageInvalidPassword), this);
+        return;
+    }
+    header_ = changed;
+    QDialog::accept();
+}
+
+} // namespace mv::shell

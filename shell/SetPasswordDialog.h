@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/DatabaseHeader.h"
+
+#include <QDialog>
+
+class QDialogButtonBox;
+class QLabel;
+
+namespace mv::panel {
+class PasswordField;
+}
+
+namespace mv::shell {
+
+class AppContext;
+class MessageBoxes;
+
+// Changes the password of a database header: the old password, the new one and its confirmation.
+// The header is written only when OK is accepted, so a caller that keeps a copy can still drop
+// the change.
+class SetPasswordDialog : public QDialog {
+    Q_OBJECT
+public:
+    SetPasswordDialog(AppContext& context, MessageBoxes& messages, store::DatabaseHeader& header,
+                      QWidget* parent = nullptr);
+
+    // Stays open, with the header untouched, when the old password is wrong or the confirmation
+    // differs from the new password.
+    void accept() override;
+
+private:
+    void retranslate();
+
+    AppContext& context_;
+    MessageBoxes& messages_;
+    store::DatabaseHeader& header_;
+    QLabel* oldLabel_;
+    QLabel* newLabel_;
+    QLabel* confirmLabel_;
+    panel::PasswordField* oldPassword_;
+    panel::PasswordField* newPassword_;
+    panel::PasswordField* confirmPassword_;
+    QDialogButtonBox* buttons_;
+};
+
+} // namespace mv::shell

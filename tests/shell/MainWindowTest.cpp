@@ -1,0 +1,258 @@
+#include "panel/CMarkvaultFormView.h"
+#include "panel/PanelTestSupport.h"
+#include "panel/TreeCommandIds.h"
+#include "shell/AppMessage.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMarkvaultApp.h"
+#include "shell/CMarkvaultDoc.h"
+#include "shell/CommandActions.h"
+#include "shell/MessageBoxes.h"
+#include "store/BookmarkDocument.h"
+#include "store/TreeTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <cerrno>
+
+using namespace mv;
+namespace command = panel::command;
+
+namespace {
+
+class RecordingMessages : public shell::MessageBoxes {
+public:
+    bool show(shell::MessageKind kind, const QString& text, QWidget*) override {
+        shown.emplace_back(kind, text);
+        return true;
+    }
+    std::vector<std::pair<shell::MessageKind, QString>> shown;
+};
+
+TEST(StartRequest, SwitchesAndDatabasePaths) {
+    using Kind = shell::StartRequest::Kind;
+    struct Case {
+        QStringList arguments;
+        Kind kind;
+        QString database;
+    };
+    const std::vector<Case> cases{
+        {{}, Kind::Start, {}},
+        {{QStringLiteral("-k")}, Kind::CloseRunningCopy, {}},
+        {{QStringLiteral("-K")}, Kind::CloseRunningCopy, {}},
+        {{QStringLiteral("-X")}, Kind::RemoveTraces, {}},
+        {{QStringLiteral("/data/links.mvd")}, Kind::Start, QStringLiteral("/data/links.mvd")},
+        {{QStringLiteral("\"/data/my links.MVD\"")}, Kind::Start, QStringLiteral("/data/my links.MVD")},
+        {{QStringLiteral("/data/links.txt")}, Kind::Start, {}},
+        {{QStringLiteral("-k"), QStringLiteral("x.mvd")}, Kind::Start, QStringLiteral("-k x.mvd")},
+    };
+    for (const Case& c : cases) {
+        const shell::StartRequest request = shell::StartRequest::parse(QStringList{QStringLiteral("markvault")} + c.arguments);
+        EXPECT_EQ(request.kind, c.kind) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(request.databasePath, c.database);
+        EXPECT_EQ(request.commandLine, c.arguments.join(QLatin1Char(' ')));
+    }
+}
+
+class MainWindowTest : public test::PanelTest {
+protected:
+    MainWindowTest() {
+        QDir().mkpath(context->programFolder());
+        frame = std::make_unique<shell::CMainFrame>(*context, document, *icons, messages);
+        frame->doc().setPromptFactory([](const std::function<QString()>&) {
+            return store::PasswordPrompt([] { return std::optional<QString>(); });
+        });
+    }
+
+    shell::CMarkvaultDoc& doc() { return frame->doc(); }
+    QString programFile(const char* name) const { return context->programFolder() + QString::fromUtf8(name); }
+
+    void addLink(const char* title) {
+        document.createItem({QString::fromUtf8(title), store::kNoFingerprint, {}, -1, {}}, document.tree().root());
+    }
+
+    RecordingMessages messages;
+    std::unique_ptr<shell::CMainFrame> frame;
+};
+
+TEST_F(MainWindowTest, AnUnnamedDatabaseIsSavedUnderTheNextDefaultName) {
+    doc().saveModified();
+    EXPECT_FALSE(QFile::exists(programFile("Default.mvd"))) << "an empty database writes nothing";
+
+    addLink("A");
+    ASSERT_TRUE(doc().saveModified());
+    EXPECT_TRUE(QFile::exists(programFile("Default.mvd")));
+    EXPECT_EQ(document.path(), programFile("Default.mvd"));
+
+    doc().newDocument();
+    addLink("B");
+    ASSERT_TRUE(doc().saveModified());
+    EXPECT_EQ(document.path(), programFile("Default1.mvd"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindowTest, TheDatabaseEndingIsAddedOnlyWhenMissing) {
+    addLink("A");
+    ASSERT_TRUE(doc().saveTo(programFile("Upper.MVD")));
+    addLink("B");
+    ASSERT_TRUE(doc().saveModified());
+    EXPECT_EQ(document.path(), programFile("Upper.MVD"));
+
+    ASSERT_TRUE(doc().saveTo(programFile("plain.db")));
+    addLink("C");
+    ASSERT_TRUE(doc().saveModified());
+    EXPECT_EQ(document.path(), programFile("plain.db.mvd"));
+    EXPECT_TRUE(QFile::exists(programFile("plain.db.mvd")));
+}
+
+TEST_F(MainWindowTest, AFailedOpenSaysWhyAndNeverWritesOverTheFile) {
+    const QByteArray garbage("this is no database");
+    const QString path = home.writeFile(QStringLiteral("broken.mvd"), garbage);
+    addLink("A");
+    ASSERT_TRUE(doc().saveTo(programFile("first.mvd")));
+
+    EXPECT_FALSE(doc().openDocument(path));
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].first, shell::MessageKind::Error);
+    EXPECT_TRUE(messages.shown[0].second.contains(context->text(shell::Text::MessageNotDatabase)));
+    EXPECT_TRUE(messages.shown[0].second.contains(path));
+    EXPECT_TRUE(document.path().isEmpty());
+    EXPECT_EQ(document.tree().itemCount(), 0);
+
+    frame->exitProgram();
+    EXPECT_EQ(test::readFile(path), garbage);
+}
+
+TEST_F(MainWindowTest, AFailedSaveKeepsTheChangesAndSaysWhy) {
+    addLink("A");
+    ASSERT_TRUE(doc().saveTo(programFile("links.mvd")));
+    const QByteArray saved = test::readFile(programFile("links.mvd"));
+    addLink("B");
+    document.setWriteFunction([](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    });
+    frame->executeCommand(command::kSave);
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_TRUE(messages.shown[0].second.contains(context->text(shell::Text::MessageSaveFailed)));
+    EXPECT_TRUE(messages.shown[0].second.contains(QStringLiteral("No space left on device")));
+    EXPECT_TRUE(document.isModified());
+    EXPECT_TRUE(frame->actions().action(command::kSave)->isEnabled());
+    EXPECT_EQ(test::readFile(programFile("links.mvd")), saved);
+}
+
+TEST_F(MainWindowTest, ASecondStartsDatabaseIsOpenedAndOtherTextsAreNot) {
+    addLink("A");
+    ASSERT_TRUE(doc().saveTo(programFile("handed.mvd")));
+    doc().newDocument();
+    addLink("B");
+    addLink("C");
+    frame->onHandOver(QStringLiteral("\"%1\"").arg(programFile("handed.mvd")));
+    EXPECT_EQ(document.path(), programFile("handed.mvd"));
+    EXPECT_EQ(document.tree().itemCount(), 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("handed.mvd")));
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("1 items")));
+
+    frame->onHandOver(QStringLiteral("--some-option"));
+    EXPECT_EQ(document.path(), programFile("handed.mvd"));
+    EXPECT_EQ(document.tree().itemCount(), 1);
+}
+
+TEST_F(MainWindowTest, ThePropertyDialogsHeaderReplacesTheDocuments) {
+    doc().setPropertyEditor([](const store::DatabaseHeader& header, int count, const QString&) {
+        store::DatabaseHeader edited = header;
+        edited.author[0] = u'Z';
+        edited.author[1] = u'\0';
+        EXPECT_EQ(count, 0);
+        return std::optional<store::DatabaseHeader>(edited);
+    });
+    frame->executeCommand(command::kDatabaseProperty);
+    EXPECT_EQ(document.header().author[0], u'Z');
+    EXPECT_TRUE(document.isModified());
+
+    document.setModified(false);
+    doc().setPropertyEditor([](const store::DatabaseHeader&, int, const QString&) { return std::optional<store::DatabaseHeader>(); });
+    frame->executeCommand(command::kDatabaseProperty);
+    EXPECT_FALSE(document.isModified()) << "Cancel changes nothing";
+}
+
+TEST_F(MainWindowTest, MenusHaveTheirEntriesInOrder) {
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    auto ids = [](const QMenu* menu) {
+        std::vector<int> out;
+        for (const QAction* action : menu->actions()) {
+            out.push_back(action->menu() != nullptr ? -1 : action->isSeparator() ? 0 : action->data().toInt());
+        }
+        return out;
+    };
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
+    const std::vector<int> file = ids(menus[0]->menu());
+    EXPECT_EQ(std::vector<int>(file.begin(), file.begin() + 8),
+              (std::vector<int>{command::kFileNew, command::kFileOpen, command::kSave, command::kFileSaveAs,
+                                command::kReload, 0, command::kDatabaseProperty, 0}));
+    EXPECT_EQ(file.back(), command::kExit);
+    EXPECT_EQ(ids(menus[1]->menu()),
+              (std::vector<int>{command::kSettings, -1, -1, 0, command::kGrabLink, command::kCheckForUpdate, 0, -1,
+                                command::kExport, 0, command::kFindDuplicated, command::kFindBrokenLinks}));
+    EXPECT_EQ(ids(menus[2]->menu()),
+              (std::vector<int>{command::kStatusBar, command::kFloatWindow, -1, 0, command::kAllItemsView,
+                                command::kHotItemsView, command::kLastItemsView, 0, command::kClassicMode}));
+    EXPECT_EQ(ids(menus[3]->menu()), (std::vector<int>{command::kHelp, command::kLicense, command::kAbout}));
+    EXPECT_EQ(frame->actions().action(command::kSave)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(frame->actions().tooltip(command::kFileOpen), QStringLiteral("Open a Markvault Database"));
+    EXPECT_EQ(frame->actions().tooltip(command::kFileSaveAs), QStringLiteral("Markvault"));
+}
+
+TEST_F(MainWindowTest, ClosingOrMinimisingHidesThePanelAndClassicModeHidesTheBars) {
+    frame->showPanel();
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(frame->status().mainPanelVisible, 0U);
+    frame->showPanel();
+    EXPECT_TRUE(frame->isVisible());
+
+    frame->executeCommand(command::kClassicMode);
+    EXPECT_TRUE(frame->classicMode());
+    EXPECT_FALSE(frame->toolBar(command::kMainToolbar).isVisible());
+    EXPECT_FALSE(frame->statusBar()->isVisible());
+    EXPECT_TRUE(frame->actions().action(command::kClassicMode)->isChecked());
+    frame->executeCommand(command::kClassicMode);
+    EXPECT_TRUE(frame->toolBar(command::kSearchToolbar).isVisible());
+}
+
+TEST_F(MainWindowTest, TheSearchBoxSearchesOnEnterAndTheGrabToggleShowsThePanel) {
+    test::buildTree(document.tree(), {"Alpha", "Gamma"});
+    frame->searchBox().setText(QStringLiteral("gam"));
+    QTest::keyClick(&frame->searchBox(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(frame.get());
+    ASSERT_NE(document.tree().currentItem(), nullptr);
+    EXPECT_EQ(document.tree().currentItem()->title(), QStringLiteral("Gamma"));
+
+    frame->hidePanel();
+    shell::postAppMessage(frame.get(), shell::WM_GRAB_URL, 3, 0);
+    QCoreApplication::sendPostedEvents(frame.get());
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitSavesTheDatabaseAndTheWindowState) {
+    addLink("A");
+    ASSERT_TRUE(doc().saveTo(programFile("exit.mvd")));
+    addLink("B");
+    frame->executeCommand(command::kHotItemsView);
+    frame->exitProgram();
+    store::BookmarkDocument reread(&context->browsers());
+    ASSERT_TRUE(reread.open(programFile("exit.mvd"), {}).ok());
+    EXPECT_EQ(reread.tree().itemCount(), 2);
+    const options::StatusBlock stored = options::StatusBlock::load(context->settings(), QSize(4000, 4000));
+    EXPECT_EQ(stored.currentTab(), options::PanelTab::HotItems);
+}
+
+} // namespace
