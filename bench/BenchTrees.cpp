@@ -2,6 +2,8 @@
 
 #include "store/Fingerprint.h"
 
+#include <QTemporaryDir>
+
 namespace mv::bench {
 
 void fillTree(store::BookmarkTree& tree, int count) {
@@ -22,6 +24,15 @@ void fillTree(store::BookmarkTree& tree, int count) {
             tree.addToHotList(item);
         }
     }
+}
+
+shell::AppContext::Setup contextSetupIn(const QTemporaryDir& folder) {
+    shell::AppContext::Setup setup;
+    setup.programFolder = folder.filePath(QStringLiteral("program"));
+    setup.profilePath = folder.filePath(QStringLiteral("profile.conf"));
+    setup.iconLocator = [](const QString&) { return std::optional<QString>(); };
+    setup.programFinder = [](const QString&) { return QString(); };
+    return setup;
 }
 
 } // namespace mv::bench

@@ -25,15 +25,6 @@ constexpr int kItems = 50000;
 constexpr int kMarked = 1000;
 const QString kNeedle = QStringLiteral("Needle in the haystack");
 
-shell::AppContext::Setup setupIn(const QTemporaryDir& folder) {
-    shell::AppContext::Setup setup;
-    setup.programFolder = folder.filePath(QStringLiteral("program"));
-    setup.profilePath = folder.filePath(QStringLiteral("profile.conf"));
-    setup.iconLocator = [](const QString&) { return std::optional<QString>(); };
-    setup.programFinder = [](const QString&) { return QString(); };
-    return setup;
-}
-
 // Every n-th item in pre-order, n chosen so that `count` of them spread over the whole tree.
 std::vector<store::BookmarkItem*> scattered(const store::BookmarkTree& tree, int count) {
     std::vector<store::BookmarkItem*> items;
@@ -56,7 +47,7 @@ store::BookmarkItem* lastItem(const store::BookmarkTree& tree) {
 class TreeFixture {
 public:
     explicit TreeFixture(bool withView)
-        : context_(setupIn(folder_)), icons_(context_.browsers()), document_(&context_.browsers()) {
+        : context_(bench::contextSetupIn(folder_)), icons_(context_.browsers()), document_(&context_.browsers()) {
         refill();
         if (withView) {
             view_ = std::make_unique<panel::CMultiTree>(document_, context_, icons_);

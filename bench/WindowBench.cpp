@@ -29,15 +29,6 @@ public:
     bool show(shell::MessageKind, const QString&, QWidget*) override { return true; }
 };
 
-shell::AppContext::Setup setupIn(const QTemporaryDir& folder) {
-    shell::AppContext::Setup setup;
-    setup.programFolder = folder.filePath(QStringLiteral("program"));
-    setup.profilePath = folder.filePath(QStringLiteral("profile.conf"));
-    setup.iconLocator = [](const QString&) { return std::optional<QString>(); };
-    setup.programFinder = [](const QString&) { return QString(); };
-    return setup;
-}
-
 // A saved database of kItems links, made once for every benchmark of this program.
 const QString& databasePath() {
     static const QTemporaryDir folder;
@@ -57,7 +48,7 @@ const QString& databasePath() {
 // layout and paint of the window.
 class Start {
 public:
-    Start() : context_(setupIn(folder_)), icons_(context_.browsers()), document_(&context_.browsers()) {
+    Start() : context_(bench::contextSetupIn(folder_)), icons_(context_.browsers()), document_(&context_.browsers()) {
         frame_ = std::make_unique<shell::CMainFrame>(context_, document_, icons_, messages_);
         frame_->doc().openDocument(databasePath());
         frame_->show();

@@ -39,7 +39,6 @@ public:
     void visit(store::BookmarkItem* item);
 
 private:
-
     store::BookmarkDocument& document_;
     BrowserRegistry& browsers_;
     platform::Shell& shell_;

@@ -100,7 +100,8 @@ CMarkvaultFormView::CMarkvaultFormView(store::BookmarkDocument& document, shell:
 CMarkvaultFormView::~CMarkvaultFormView() = default;
 
 void CMarkvaultFormView::connectControls() {
-    tree_->setEditHook([this](store::BookmarkItem* item) { return BookmarkSheet(context_, icons_, document_, *item, this).run(); });
+    tree_->setEditHook(
+        [this](store::BookmarkItem* item) { return BookmarkSheet(context_, icons_, document_, *item, this).run(); });
     connect(tree_, &CMultiTree::visited, this, &CMarkvaultFormView::addToLastVisited);
     connect(tree_, &CMultiTree::commandRequested, this, &CMarkvaultFormView::routeTreeCommand);
     connect(tree_, &CMultiTree::commandStateChanged, this, &CMarkvaultFormView::commandStateChanged);
@@ -119,10 +120,9 @@ void CMarkvaultFormView::connectControls() {
         document_, context_.browsers(), context_.shell(),
         exchange::BookmarkVisitor::Hooks{[this](store::BookmarkItem* item) { editItem(item); },
                                          [this](const store::BookmarkRecord& record) { addToLastVisited(record); }});
-    hotModel_->setHooks({[this](store::BookmarkItem* item) { hotVisitor_->visit(item); },
-                         [this](store::BookmarkItem* item) {
-                             return BookmarkSheet(context_, icons_, document_, *item, this).run();
-                         }});
+    hotModel_->setHooks(
+        {[this](store::BookmarkItem* item) { hotVisitor_->visit(item); },
+         [this](store::BookmarkItem* item) { return BookmarkSheet(context_, icons_, document_, *item, this).run(); }});
     lastModel_->setOpener([this](const store::LastVisitEntry& entry) {
         exchange::openLink(context_.browsers(), context_.shell(), entry.address, entry.browser, entry.browserVariant);
     });
@@ -141,8 +141,9 @@ void CMarkvaultFormView::connectControls() {
     });
     // There is no maker's site: the caption opens the program's own pages shipped beside it.
     connect(caption_, &QLabel::linkActivated, this, [this] {
-        context_.shell().openAddress(
-            shell::webPagePath(shell::WebPage::Home, QCoreApplication::applicationDirPath() + QLatin1Char('/'), shell::systemLanguageId()));
+        context_.shell().openAddress(shell::webPagePath(shell::WebPage::Home,
+                                                        QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                                                        shell::systemLanguageId()));
     });
 }
 
@@ -171,8 +172,8 @@ void CMarkvaultFormView::resizeEvent(QResizeEvent* event) {
 
 void CMarkvaultFormView::applyLayout() {
     const PanelLayout layout = PanelLayout::forClientSize(size());
-    for (QWidget* control : {static_cast<QWidget*>(tree_), static_cast<QWidget*>(hotList_),
-                             static_cast<QWidget*>(lastList_)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(tree_), static_cast<QWidget*>(hotList_), static_cast<QWidget*>(lastList_)}) {
         control->setGeometry(layout.lists);
     }
     tabs_->setGeometry(layout.tabs);
@@ -232,15 +233,8 @@ void CMarkvaultFormView::showTab(PanelTab tab) {
 // Commands -------------------------------------------------------------------------------------
 
 CDragAndDropListBox* CMarkvaultFormView::currentList() const {
-    switch (currentTab()) {
-    case PanelTab::HotItems:
-        return hotList_;
-    case PanelTab::LastItems:
-        return lastList_;
-    case PanelTab::AllItems:
-        break;
-    }
-    return nullptr;
+    const PanelTab tab = currentTab();
+    return tab == PanelTab::AllItems ? nullptr : static_cast<CDragAndDropListBox*>(controlOf(tab));
 }
 
 PanelState CMarkvaultFormView::state() const {
@@ -426,6 +420,9 @@ void CMarkvaultFormView::assignBrowser(int position) {
 
 void CMarkvaultFormView::addToLastVisited(const store::BookmarkRecord& record) {
     lastVisited_->addToTop(store::LastVisitEntry::of(record), static_cast<int>(context_.set().lastItemCount));
+    // The visit count, the visit time and this list reach the file with the next save; an unchanged
+    // database is not written at exit, so a visit counts as a change.
+    document_.setModified(true);
 }
 
 void CMarkvaultFormView::saveLastVisited() {
@@ -529,7 +526,8 @@ QString CMarkvaultFormView::fontKey(PanelTab tab) const {
 }
 
 void CMarkvaultFormView::applyStoredFont(PanelTab tab) {
-    if (const std::optional<options::StoredFont> stored = options::FontSetting(context_.settings(), fontKey(tab)).load()) {
+    if (const std::optional<options::StoredFont> stored =
+            options::FontSetting(context_.settings(), fontKey(tab)).load()) {
         controlOf(tab)->setFont(options::toQFont(*stored));
     }
 }

@@ -7,11 +7,11 @@ namespace mv::panel {
 // What the panel knows when the menus and toolbars ask which commands apply.
 struct PanelState {
     options::PanelTab tab = options::PanelTab::AllItems;
-    int treeState = 0;        // TreeCommandState bits
-    int selectedItems = 0;    // marked tree items
-    int hotRow = -1;          // selected row of the hot list
+    int treeState = 0;     // TreeCommandState bits
+    int selectedItems = 0; // marked tree items
+    int hotRow = -1;       // selected row of the hot list
     int hotRows = 0;
-    int lastRow = -1;         // selected row of the last-visited list
+    int lastRow = -1; // selected row of the last-visited list
     int lastRows = 0;
     bool reloadPossible = false;
 };

@@ -43,9 +43,9 @@ QSize desktopSize() {
 }
 
 bool isPanelCommand(int id) {
-    return (id >= command::kNewItem && id <= command::kMoveDown) || id == command::kHot ||
-           id == command::kSearch || id == command::kAllItemsView || id == command::kHotItemsView ||
-           id == command::kLastItemsView || id == command::kVisit || id == command::kDesktopShortcut ||
+    return (id >= command::kNewItem && id <= command::kMoveDown) || id == command::kHot || id == command::kSearch ||
+           id == command::kAllItemsView || id == command::kHotItemsView || id == command::kLastItemsView ||
+           id == command::kVisit || id == command::kDesktopShortcut ||
            (id >= command::kDefaultBrowser && id <= command::kLastBrowser);
 }
 
@@ -140,8 +140,8 @@ void CMainFrame::buildMenus() {
     add(viewMenu_, {command::kStatusBar, command::kFloatWindow});
     toolbarMenu_ = viewMenu_->addMenu(QString());
     add(toolbarMenu_, {command::kMainToolbar, command::kEditToolbar, command::kSearchToolbar});
-    add(viewMenu_, {0, command::kAllItemsView, command::kHotItemsView, command::kLastItemsView, 0,
-                    command::kClassicMode});
+    add(viewMenu_,
+        {0, command::kAllItemsView, command::kHotItemsView, command::kLastItemsView, 0, command::kClassicMode});
 
     helpMenu_ = menuBar()->addMenu(QString());
     add(helpMenu_, {command::kHelp, command::kLicense, command::kAbout});
@@ -182,7 +182,8 @@ void CMainFrame::buildToolBars() {
     importPopup_->addAction(actions_->action(command::kImportHtml));
     importPopup_->addSeparator();
     importPopup_->addAction(actions_->action(command::kImportIe));
-    if (auto* button = qobject_cast<QToolButton*>(mainBar_->widgetForAction(actions_->action(command::kImportButton)))) {
+    if (auto* button =
+            qobject_cast<QToolButton*>(mainBar_->widgetForAction(actions_->action(command::kImportButton)))) {
         button->setMenu(importPopup_);
         button->setPopupMode(QToolButton::InstantPopup);
     }
@@ -243,10 +244,10 @@ void CMainFrame::retranslate() {
 }
 
 void CMainFrame::updateCommandStates() {
-    for (const int id : {command::kNewItem, command::kNewChildItem, command::kEdit, command::kDelete,
-                         command::kExpandAll, command::kCollapseAll, command::kMoveLeft, command::kMoveRight,
-                         command::kMoveUp, command::kMoveDown, command::kHot, command::kAllItemsView,
-                         command::kHotItemsView, command::kLastItemsView, command::kReload}) {
+    for (const int id :
+         {command::kNewItem, command::kNewChildItem, command::kEdit, command::kDelete, command::kExpandAll,
+          command::kCollapseAll, command::kMoveLeft, command::kMoveRight, command::kMoveUp, command::kMoveDown,
+          command::kHot, command::kAllItemsView, command::kHotItemsView, command::kLastItemsView, command::kReload}) {
         const panel::CommandAvailability state = view_->availability(id);
         QAction* action = actions_->action(id);
         action->setEnabled(state.enabled);
@@ -279,8 +280,7 @@ void CMainFrame::refreshTitle() {
 QString CMainFrame::idlePrompt() const {
     const options::SetBlock& set = context_.set();
     return QStringLiteral("%1  :  %2  | %3 | %4")
-        .arg(context_.text(Text::PanelSlogan),
-             options::hotKeyName(set.grabModifier1, set.grabModifier2, set.grabKey),
+        .arg(context_.text(Text::PanelSlogan), options::hotKeyName(set.grabModifier1, set.grabModifier2, set.grabKey),
              context_.text(Text::PanelDoubleClickFloat), context_.text(Text::PanelDragLink));
 }
 
@@ -422,7 +422,8 @@ void CMainFrame::setClassicMode(bool classic) {
 
 void CMainFrame::chooseLanguageFile() {
     options::DatabaseFileDialog dialogs(context_.paths());
-    const options::FileDialogPlan plan = dialogs.plan(options::FileKind::Language, options::DatabaseFileDialog::Mode::Open);
+    const options::FileDialogPlan plan =
+        dialogs.plan(options::FileKind::Language, options::DatabaseFileDialog::Mode::Open);
     const QString chosen =
         QFileDialog::getOpenFileName(this, QString(), plan.startFolder, plan.nameFilters.join(QStringLiteral(";;")));
     if (!chosen.isEmpty()) {
@@ -432,17 +433,17 @@ void CMainFrame::chooseLanguageFile() {
 
 void CMainFrame::chooseSkin() {
     options::DatabaseFileDialog dialogs(context_.paths());
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), dialogs.plan(options::FileKind::Skin, options::DatabaseFileDialog::Mode::Open).startFolder,
-                                                        QStringLiteral("Qt style sheets (*.qss);;All Files (*)"));
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QString(), dialogs.plan(options::FileKind::Skin, options::DatabaseFileDialog::Mode::Open).startFolder,
+        QStringLiteral("Qt style sheets (*.qss);;All Files (*)"));
     if (!chosen.isEmpty()) {
         loadSkin(context_, chosen);
     }
 }
 
 void CMainFrame::openWebPage(int page) {
-    context_.shell().openAddress(
-        webPagePath(static_cast<WebPage>(page), QCoreApplication::applicationDirPath() + QLatin1Char('/'),
-                    systemLanguageId()));
+    context_.shell().openAddress(webPagePath(
+        static_cast<WebPage>(page), QCoreApplication::applicationDirPath() + QLatin1Char('/'), systemLanguageId()));
 }
 
 void CMainFrame::openLicense() {
@@ -554,16 +555,15 @@ void CMainFrame::onPostStart(std::uintptr_t wParam) {
         return;
     }
     setGeometry(status_.mainPanelRect.toQRect());
-    // No tray on this desktop is no reason to end: the panel comes back through a second start.
-    if (presence_.addTrayIcon) {
-        presence_.addTrayIcon();
-    }
+    // No tray on this desktop is no reason to end; but then a panel hidden at the last exit shows,
+    // or the program would start without a trace on the screen.
+    const bool inTray = presence_.addTrayIcon && presence_.addTrayIcon();
     if (introductionPending_) {
         showPanel();
         introductionDelay_.start();
         return;
     }
-    if (status_.mainPanelVisible != 0) {
+    if (status_.mainPanelVisible != 0 || !inTray) {
         showPanel();
     }
     if (status_.floatWindowVisible != 0 && presence_.showFloatWindow) {
@@ -624,10 +624,9 @@ void CMainFrame::onGrabRequest(int kind, std::intptr_t target) {
 }
 
 void CMainFrame::startFirstStartImport() {
-    firstImport_ = std::make_unique<FirstStartImport>([this] { return exchange_->importFavoritesSilently(); },
-                                                      [this](const QString& summary) {
-                                                          messages_.information(summary, this);
-                                                      });
+    firstImport_ =
+        std::make_unique<FirstStartImport>([this] { return exchange_->importFavoritesSilently(); },
+                                           [this](const QString& summary) { messages_.information(summary, this); });
     firstImport_->start();
 }
 

@@ -160,9 +160,8 @@ int runWindows(int& argc, char** argv, const StartRequest& request) {
     }
 
     checker.publishThisCopy();
-    QObject::connect(&checker, &CInstanceChecker::handedOver, &frame, [&frame](const QString& commandLine) {
-        postAppMessage(&frame, WM_HANDOVER, 0, 0, commandLine);
-    });
+    QObject::connect(&checker, &CInstanceChecker::handedOver, &frame,
+                     [&frame](const QString& commandLine) { postAppMessage(&frame, WM_HANDOVER, 0, 0, commandLine); });
     QObject::connect(&checker, &CInstanceChecker::showPanelRequested, &frame, &CMainFrame::showPanel);
     QObject::connect(&checker, &CInstanceChecker::closeRequested, &frame, &CMainFrame::exitProgram);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &frame,

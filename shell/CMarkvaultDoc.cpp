@@ -92,9 +92,10 @@ QString CMarkvaultDoc::chooseFile(DatabaseFileDialog::Mode mode) const {
 }
 
 void CMarkvaultDoc::showFailure(Text heading, const store::FileResult& result, const QString& path) {
-    messages_.error(QStringLiteral("%1\n%2\n\n%3").arg(context_.text(heading), QDir::toNativeSeparators(path),
-                                                       fileResultText(context_.texts(), result)),
-                    window_);
+    messages_.error(
+        QStringLiteral("%1\n%2\n\n%3")
+            .arg(context_.text(heading), QDir::toNativeSeparators(path), fileResultText(context_.texts(), result)),
+        window_);
 }
 
 // New, open, reload -------------------------------------------------------------------------------

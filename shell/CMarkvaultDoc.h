@@ -36,8 +36,8 @@ public:
     // The password prompt shown while a protected database loads; `heading` is the path named.
     using PromptFactory = std::function<store::PasswordPrompt(const std::function<QString()>& heading)>;
     // The property dialog on a copy of the header; the edited copy when it closed with OK.
-    using PropertyEditor =
-        std::function<std::optional<store::DatabaseHeader>(const store::DatabaseHeader&, int itemCount, const QString& path)>;
+    using PropertyEditor = std::function<std::optional<store::DatabaseHeader>(const store::DatabaseHeader&,
+                                                                              int itemCount, const QString& path)>;
 
     CMarkvaultDoc(store::BookmarkDocument& document, AppContext& context, MessageBoxes& messages,
                   panel::CMarkvaultFormView& view, QWidget* window);

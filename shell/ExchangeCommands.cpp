@@ -78,9 +78,9 @@ void ExchangeCommands::importFavorites() {
 
 QString ExchangeCommands::importFavoritesSilently() {
     QString summary;
-    const store::BookmarkItem* folder = exchange::runFavoritesImport(
-        document_, false, platform::favoritesFolder(), context_.texts(),
-        [&summary](const QString& text) { summary = text; });
+    const store::BookmarkItem* folder =
+        exchange::runFavoritesImport(document_, false, platform::favoritesFolder(), context_.texts(),
+                                     [&summary](const QString& text) { summary = text; });
     if (folder == nullptr) {
         // Most desktops have no Favorites folder; a first start does not greet with "0 imported".
         return {};
@@ -105,8 +105,9 @@ void ExchangeCommands::exportHtml() {
     }
     // The file is the user's copy of the bookmarks: when it could not be written, say so.
     if (!exchange::exportBookmarkHtml(path, document_.tree())) {
-        messages_.error(QStringLiteral("%1\n%2").arg(context_.text(Text::MessageCannotWrite), QDir::toNativeSeparators(path)),
-                        window_);
+        messages_.error(
+            QStringLiteral("%1\n%2").arg(context_.text(Text::MessageCannotWrite), QDir::toNativeSeparators(path)),
+            window_);
     }
 }
 

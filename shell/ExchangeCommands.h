@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 #include <QThread>
-#include <QSemaphore>
 #include <functional>
 #include <memory>
 

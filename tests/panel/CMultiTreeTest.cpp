@@ -316,7 +316,7 @@ TEST_F(CMultiTreeTest, ContextMenusCarryTheirCommandsAndTexts) {
     EXPECT_EQ(menus.itemMenu().defaultAction()->text(), context->text(shell::Text::TreeMenuVisit));
     EXPECT_EQ(menus.spaceMenu().actions().at(4)->text(), context->text(shell::Text::TreeMenuExpandAll));
 
-    QMenu* browsers = menus.itemMenu().actions().at(6)->menu();
+    QMenu* browsers = menus.itemMenu().actions().at(5)->menu();
     ASSERT_GE(browsers->actions().size(), 2);
     EXPECT_EQ(browsers->title(), context->text(shell::Text::TreeMenuChangeBrowser));
     EXPECT_EQ(browsers->actions().at(0)->data().toInt(), command::kDefaultBrowser);

@@ -26,15 +26,6 @@ namespace command = panel::command;
 
 namespace {
 
-class RecordingMessages : public shell::MessageBoxes {
-public:
-    bool show(shell::MessageKind kind, const QString& text, QWidget*) override {
-        shown.emplace_back(kind, text);
-        return true;
-    }
-    std::vector<std::pair<shell::MessageKind, QString>> shown;
-};
-
 TEST(PanelLayout, ControlsFollowTheClientSize) {
     struct Case {
         QSize client;
@@ -56,7 +47,8 @@ TEST(PanelLayout, ControlsFollowTheClientSize) {
 }
 
 TEST(CommandEnabling, EachTabEnablesItsOwnCommands) {
-    PanelState tree{PanelTab::AllItems, panel::kHasFocus | panel::kCanMoveUp | panel::kCanMoveLeft, 2, 0, 3, 1, 3, true};
+    PanelState tree{
+        PanelTab::AllItems, panel::kHasFocus | panel::kCanMoveUp | panel::kCanMoveLeft, 2, 0, 3, 1, 3, true};
     PanelState hot = tree;
     hot.tab = PanelTab::HotItems;
     PanelState last = tree;
@@ -73,17 +65,27 @@ TEST(CommandEnabling, EachTabEnablesItsOwnCommands) {
         bool enabled;
     };
     const std::vector<Case> cases{
-        {"tree new", tree, command::kNewItem, true},        {"hot new", hot, command::kNewItem, false},
-        {"last expand", last, command::kExpandAll, false},   {"tree hot", tree, command::kHot, true},
-        {"hot hot", hot, command::kHot, false},              {"tree edit", tree, command::kEdit, true},
-        {"hot edit", hot, command::kEdit, true},             {"last edit", last, command::kEdit, false},
-        {"last delete", last, command::kDelete, true},       {"last delete none", lastNoRow, command::kDelete, false},
-        {"tree up", tree, command::kMoveUp, true},           {"tree down", tree, command::kMoveDown, false},
-        {"hot up at 0", hot, command::kMoveUp, false},       {"hot down at 0", hot, command::kMoveDown, true},
+        {"tree new", tree, command::kNewItem, true},
+        {"hot new", hot, command::kNewItem, false},
+        {"last expand", last, command::kExpandAll, false},
+        {"tree hot", tree, command::kHot, true},
+        {"hot hot", hot, command::kHot, false},
+        {"tree edit", tree, command::kEdit, true},
+        {"hot edit", hot, command::kEdit, true},
+        {"last edit", last, command::kEdit, false},
+        {"last delete", last, command::kDelete, true},
+        {"last delete none", lastNoRow, command::kDelete, false},
+        {"tree up", tree, command::kMoveUp, true},
+        {"tree down", tree, command::kMoveDown, false},
+        {"hot up at 0", hot, command::kMoveUp, false},
+        {"hot down at 0", hot, command::kMoveDown, true},
         {"hot down at end", hotLastRow, command::kMoveDown, false},
-        {"hot up at end", hotLastRow, command::kMoveUp, true}, {"last up at 1", last, command::kMoveUp, true},
-        {"tree left", tree, command::kMoveLeft, true},       {"tree right", tree, command::kMoveRight, false},
-        {"hot left", hot, command::kMoveLeft, false},        {"reload", last, command::kReload, true},
+        {"hot up at end", hotLastRow, command::kMoveUp, true},
+        {"last up at 1", last, command::kMoveUp, true},
+        {"tree left", tree, command::kMoveLeft, true},
+        {"tree right", tree, command::kMoveRight, false},
+        {"hot left", hot, command::kMoveLeft, false},
+        {"reload", last, command::kReload, true},
     };
     for (const Case& c : cases) {
         const CommandAvailability state = panel::panelCommandAvailability(c.command, c.state);
@@ -124,7 +126,7 @@ protected:
         return current != nullptr ? current->title() : QString();
     }
 
-    RecordingMessages messages;
+    test::RecordingMessages messages;
     QLineEdit searchBox;
     std::unique_ptr<panel::CMarkvaultFormView> view;
 };
@@ -149,7 +151,7 @@ TEST_F(FormViewTest, SearchWithoutMatchOrWithThePromptTextDoesNotMove) {
     searchFor("Gamma");
     searchFor("nothing like it");
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].second, context->text(shell::Text::MessageNoMatch));
+    EXPECT_EQ(messages.shown[0].text, context->text(shell::Text::MessageNoMatch));
     EXPECT_EQ(focused(), QStringLiteral("Gamma"));
 
     searchFor("search BOOKMARK,f3 or click button");

@@ -2,6 +2,7 @@
 
 #include "panel/IconList.h"
 #include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
 #include "store/BookmarkDocument.h"
 #include "support/TestHome.h"
 
@@ -25,6 +26,20 @@ void ensureWidgets();
 // drag delivers, without the window system in between.
 void sendMouse(QWidget* widget, int type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = {});
+
+// Message boxes that are only noted, never shown.
+class RecordingMessages : public shell::MessageBoxes {
+public:
+    struct Shown {
+        shell::MessageKind kind;
+        QString text;
+    };
+    bool show(shell::MessageKind kind, const QString& text, QWidget*) override {
+        shown.push_back({kind, text});
+        return true;
+    }
+    std::vector<Shown> shown;
+};
 
 // The program's context in a temporary home: Firefox installed, no custom browsers, the built-in
 // texts, nothing opened or played; and an empty document.

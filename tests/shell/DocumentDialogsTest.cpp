@@ -35,21 +35,6 @@ namespace {
 
 const QString kInvalidPassword = QStringLiteral("The invalid password !");
 
-class RecordingMessages : public shell::MessageBoxes {
-public:
-    struct Shown {
-        shell::MessageKind kind;
-        QString text;
-    };
-
-    bool show(shell::MessageKind kind, const QString& text, QWidget*) override {
-        shown.push_back({kind, text});
-        return true;
-    }
-
-    std::vector<Shown> shown;
-};
-
 class MessageRecorder : public QObject {
 public:
     struct Message {
@@ -132,7 +117,7 @@ bool sameBytes(const store::DatabaseHeader& a, const store::DatabaseHeader& b) {
 
 class DocumentDialogsTest : public test::PanelTest {
 protected:
-    RecordingMessages messages;
+    test::RecordingMessages messages;
 };
 
 // --- Database property dialog ---------------------------------------------------------------------

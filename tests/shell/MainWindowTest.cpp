@@ -26,15 +26,6 @@ namespace command = panel::command;
 
 namespace {
 
-class RecordingMessages : public shell::MessageBoxes {
-public:
-    bool show(shell::MessageKind kind, const QString& text, QWidget*) override {
-        shown.emplace_back(kind, text);
-        return true;
-    }
-    std::vector<std::pair<shell::MessageKind, QString>> shown;
-};
-
 TEST(StartRequest, SwitchesAndDatabasePaths) {
     using Kind = shell::StartRequest::Kind;
     struct Case {
@@ -53,7 +44,8 @@ TEST(StartRequest, SwitchesAndDatabasePaths) {
         {{QStringLiteral("-k"), QStringLiteral("x.mvd")}, Kind::Start, QStringLiteral("-k x.mvd")},
     };
     for (const Case& c : cases) {
-        const shell::StartRequest request = shell::StartRequest::parse(QStringList{QStringLiteral("markvault")} + c.arguments);
+        const shell::StartRequest request =
+            shell::StartRequest::parse(QStringList{QStringLiteral("markvault")} + c.arguments);
         EXPECT_EQ(request.kind, c.kind) << c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(request.databasePath, c.database);
         EXPECT_EQ(request.commandLine, c.arguments.join(QLatin1Char(' ')));
@@ -77,7 +69,7 @@ protected:
         document.createItem({QString::fromUtf8(title), store::kNoFingerprint, {}, -1, {}}, document.tree().root());
     }
 
-    RecordingMessages messages;
+    test::RecordingMessages messages;
     std::unique_ptr<shell::CMainFrame> frame;
 };
 
@@ -119,9 +111,9 @@ TEST_F(MainWindowTest, AFailedOpenSaysWhyAndNeverWritesOverTheFile) {
 
     EXPECT_FALSE(doc().openDocument(path));
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].first, shell::MessageKind::Error);
-    EXPECT_TRUE(messages.shown[0].second.contains(context->text(shell::Text::MessageNotDatabase)));
-    EXPECT_TRUE(messages.shown[0].second.contains(path));
+    EXPECT_EQ(messages.shown[0].kind, shell::MessageKind::Error);
+    EXPECT_TRUE(messages.shown[0].text.contains(context->text(shell::Text::MessageNotDatabase)));
+    EXPECT_TRUE(messages.shown[0].text.contains(path));
     EXPECT_TRUE(document.path().isEmpty());
     EXPECT_EQ(document.tree().itemCount(), 0);
 
@@ -140,8 +132,8 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheChangesAndSaysWhy) {
     });
     frame->executeCommand(command::kSave);
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_TRUE(messages.shown[0].second.contains(context->text(shell::Text::MessageSaveFailed)));
-    EXPECT_TRUE(messages.shown[0].second.contains(QStringLiteral("No space left on device")));
+    EXPECT_TRUE(messages.shown[0].text.contains(context->text(shell::Text::MessageSaveFailed)));
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("No space left on device")));
     EXPECT_TRUE(document.isModified());
     EXPECT_TRUE(frame->actions().action(command::kSave)->isEnabled());
     EXPECT_EQ(test::readFile(programFile("links.mvd")), saved);
@@ -178,7 +170,8 @@ TEST_F(MainWindowTest, ThePropertyDialogsHeaderReplacesTheDocuments) {
     EXPECT_TRUE(document.isModified());
 
     document.setModified(false);
-    doc().setPropertyEditor([](const store::DatabaseHeader&, int, const QString&) { return std::optional<store::DatabaseHeader>(); });
+    doc().setPropertyEditor(
+        [](const store::DatabaseHeader&, int, const QString&) { return std::optional<store::DatabaseHeader>(); });
     frame->executeCommand(command::kDatabaseProperty);
     EXPECT_FALSE(document.isModified()) << "Cancel changes nothing";
 }
