@@ -451,7 +451,8 @@ GrabResult CMarkvaultFormView::addGrabbedPage(const std::optional<GrabbedPage>& 
     store::BookmarkTree& tree = document_.tree();
     const std::uint32_t fingerprint = store::computeFingerprint(page->address);
     if (fingerprint != store::kNoFingerprint) {
-        if (const store::BookmarkRecord* existing = tree.findByFingerprint(fingerprint)) {
+        // The same address, not only the same fingerprint: two addresses can share one.
+        if (const store::BookmarkRecord* existing = tree.findByAddress(page->address)) {
             if (found != nullptr) {
                 *found = tree.itemForRecord(existing);
             }

@@ -3,21 +3,18 @@
 #include "options/HotKeyName.h"
 #include "shell/AppContext.h"
 #include "shell/AppMessage.h"
+#include "shell/ProgramIcon.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <numbers>
 
 namespace mv::shell {
 namespace {
@@ -25,49 +22,12 @@ namespace {
 constexpr int kIconSize = 64;
 constexpr double kNameScale = 1.6;
 
-// A bookmark ribbon with a star: drawn, so the box has a picture before the program has set its
-// window icon (and in tests, which set none).
-QPixmap drawnProgramIcon(int size, qreal ratio) {
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    QPainterPath ribbon;
-    ribbon.moveTo(0.22 * s, 0.06 * s);
-    ribbon.lineTo(0.78 * s, 0.06 * s);
-    ribbon.lineTo(0.78 * s, 0.94 * s);
-    ribbon.lineTo(0.50 * s, 0.72 * s);
-    ribbon.lineTo(0.22 * s, 0.94 * s);
-    ribbon.closeSubpath();
-    QLinearGradient fill(0, 0, 0, s);
-    fill.setColorAt(0, QColor(0x2F, 0x80, 0xED));
-    fill.setColorAt(1, QColor(0x1A, 0x4F, 0xA8));
-    painter.fillPath(ribbon, fill);
-    QPainterPath star;
-    const QPointF centre(0.5 * s, 0.36 * s);
-    for (int point = 0; point < 10; ++point) {
-        const qreal radius = (point % 2 == 0 ? 0.19 : 0.08) * s;
-        const qreal angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
-        const QPointF corner = centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
-        if (point == 0) {
-            star.moveTo(corner);
-        } else {
-            star.lineTo(corner);
-        }
-    }
-    star.closeSubpath();
-    painter.fillPath(star, Qt::white);
-    return pixmap;
-}
-
 QPixmap programIcon(const QWidget& widget) {
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull()) {
         return icon.pixmap(QSize(kIconSize, kIconSize), widget.devicePixelRatioF());
     }
-    return drawnProgramIcon(kIconSize, widget.devicePixelRatioF());
+    return bookmarkRibbon(kIconSize, kRestingBlue, widget.devicePixelRatioF());
 }
 
 } // namespace

@@ -475,6 +475,13 @@ void CMainFrame::showPanel() {
     raise();
     activateWindow();
     status_.mainPanelVisible = 1;
+    if (presence_.slideIn) {
+        presence_.slideIn();
+    }
+}
+
+bool CMainFrame::isDocked() const {
+    return presence_.isDocked && presence_.isDocked();
 }
 
 void CMainFrame::hidePanel() {
@@ -483,7 +490,7 @@ void CMainFrame::hidePanel() {
 }
 
 void CMainFrame::togglePanel() {
-    if (isVisible()) {
+    if (isVisible() && !isDocked()) {
         hidePanel();
     } else {
         showPanel();
@@ -587,14 +594,19 @@ void CMainFrame::introductionStep() {
     if (presence_.firstRunGreeting) {
         presence_.firstRunGreeting();
     }
-    // Until the docking controller slides a docked panel back in on demand, the panel returns to
-    // its place rather than staying out of reach above the screen.
-    setGeometry(status_.mainPanelRect.toQRect());
+    // Without a docking controller to slide it back in, the panel returns to its place rather than
+    // staying out of reach above the screen.
+    if (!presence_.attachDocking) {
+        setGeometry(status_.mainPanelRect.toQRect());
+    }
     commonEnding();
 }
 
 void CMainFrame::commonEnding() {
     refreshTitle();
+    if (presence_.attachDocking) {
+        presence_.attachDocking();
+    }
 }
 
 void CMainFrame::onHandOver(const QString& commandLine) {

@@ -46,6 +46,10 @@ public:
         std::function<void(bool visible)> showFloatWindow;
         std::function<bool()> floatWindowVisible;
         std::function<void()> firstRunGreeting;
+        // The end of start-up: the docking controller starts watching the panel.
+        std::function<void()> attachDocking;
+        std::function<bool()> isDocked;
+        std::function<void()> slideIn;
     };
 
     static constexpr int kIntroductionDelayMs = 600; // timer 7
@@ -64,6 +68,7 @@ public:
     QLineEdit& searchBox() { return *searchBox_; }
     QToolBar& toolBar(int command) const;
     const options::StatusBlock& status() const { return status_; }
+    options::StatusBlock& status() { return status_; }
 
     void setGrabHandler(GrabHandler handler) { grab_ = std::move(handler); }
     void setDesktopPresence(DesktopPresence presence) { presence_ = std::move(presence); }
@@ -80,6 +85,8 @@ public:
     void showPanel();
     void hidePanel();
     void togglePanel();
+    // Slid out of sight at a screen edge.
+    bool isDocked() const;
     bool classicMode() const { return status_.classicMode != 0; }
     void setClassicMode(bool classic);
 

@@ -1,5 +1,6 @@
 #include "shell/CMarkvaultApp.h"
 
+#include "capture/CaptureSession.h"
 #include "options/AppSettings.h"
 #include "options/SettingsBlocks.h"
 #include "panel/CMarkvaultFormView.h"
@@ -149,6 +150,7 @@ int runWindows(int& argc, char** argv, const StartRequest& request) {
     panel::IconList icons(context.browsers());
     CMainFrame frame(context, document, icons, messages);
     frame.setStyleSheet(builtInPanelSkin());
+    const capture::CaptureSession capture(context, frame, messages, capture::CaptureSession::Platform::system());
 
     if (!request.databasePath.isEmpty() && !frame.doc().openDocument(request.databasePath)) {
         document.startNew();

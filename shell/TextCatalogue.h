@@ -176,6 +176,8 @@ enum class Text {
     MessageDatabaseDamaged,
     MessageNoPassword,
     MessageCannotWrite,
+    MessageChromiumAccessibility,
+    MessageDropRefused,
 
     // Tooltips
     TooltipNewDatabase,

@@ -1,0 +1,82 @@
+#include "capture/CSystemTray.h"
+
+#include "options/HotKeyName.h"
+#include "shell/AppContext.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace mv::capture {
+
+using shell::Text;
+
+namespace {
+
+QString grabKeyName(const options::SetBlock& set) {
+    return options::hotKeyName(set.grabModifier1, set.grabModifier2, set.grabKey);
+}
+
+QString panelKeyName(const options::SetBlock& set) {
+    return options::hotKeyName(set.panelModifier1, set.panelModifier2, set.panelKey);
+}
+
+} // namespace
+
+CSystemTray::CSystemTray(shell::AppContext& context, std::function<void(QMenu&)> fillMenu, QObject* parent)
+    : QObject(parent), context_(context), fillMenu_(std::move(fillMenu)), menu_(std::make_unique<QMenu>()),
+      icon_(std::make_unique<QSystemTrayIcon>(trayIcon(std::nullopt))) {
+    icon_->setContextMenu(menu_.get());
+    // The menu is built as it opens, so it shows the current language, hot keys and float window.
+    connect(menu_.get(), &QMenu::aboutToShow, this, [this] { fillMenu_(*menu_); });
+    connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+            Q_EMIT showPanelRequested();
+        }
+    });
+    retranslate();
+}
+
+CSystemTray::~CSystemTray() = default;
+
+bool CSystemTray::addIcon() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return false;
+    }
+    icon_->show();
+    return true;
+}
+
+bool CSystemTray::isShown() const {
+    return icon_->isVisible();
+}
+
+void CSystemTray::showFeedback(std::optional<GrabFeedback> feedback) {
+    icon_->setIcon(trayIcon(feedback));
+}
+
+QString CSystemTray::tooltip() const {
+    const options::SetBlock& set = context_.set();
+    return QStringLiteral("Markvault Lite\n\n%1: %2\n%3: %4")
+        .arg(context_.text(Text::TooltipTrayGrab), grabKeyName(set), context_.text(Text::TooltipTrayOpen),
+             panelKeyName(set))
+        .left(127);
+}
+
+void CSystemTray::retranslate() {
+    icon_->setToolTip(tooltip());
+}
+
+void CSystemTray::showFirstRunBalloon() {
+    if (!isShown()) {
+        return;
+    }
+    const options::SetBlock& set = context_.set();
+    const QString text = QStringLiteral("%1\n\n  %2\n  %3\n  %4\n\n%5 : %6")
+                             .arg(context_.text(Text::PanelSlogan), grabKeyName(set),
+                                  context_.text(Text::PanelDoubleClickFloat), context_.text(Text::PanelDragLink),
+                                  context_.text(Text::PanelOpenMainPanel), panelKeyName(set));
+    icon_->showMessage(QStringLiteral("Markvault Lite"), text.left(254), QSystemTrayIcon::Information,
+                       kBalloonSeconds * 1000);
+}
+
+} // namespace mv::capture

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "capture/CapturePictures.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace mv::shell {
+class AppContext;
+}
+
+namespace mv::capture {
+
+// The program's icon in the notification area: a click shows the panel, the right button opens the
+// short menu, the picture tells how the last grab went. Desktops without a tray simply show none.
+class CSystemTray : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kBalloonSeconds = 30;
+
+    CSystemTray(shell::AppContext& context, std::function<void(QMenu&)> fillMenu, QObject* parent = nullptr);
+    ~CSystemTray() override;
+
+    // False when the desktop has no tray to show it in.
+    bool addIcon();
+    bool isShown() const;
+    void showFeedback(std::optional<GrabFeedback> feedback);
+    void showFirstRunBalloon();
+    void retranslate();
+    QString tooltip() const;
+
+Q_SIGNALS:
+    void showPanelRequested();
+
+private:
+    shell::AppContext& context_;
+    std::function<void(QMenu&)> fillMenu_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+};
+
+} // namespace mv::capture

@@ -1,0 +1,318 @@
+#include "capture/CaptureSession.h"
+
+#include "capture/CFloatWnd.h"
+#include "capture/CSystemTray.h"
+#include "capture/DockingController.h"
+#include "capture/GrabController.h"
+#include "capture/PopupMenu.h"
+#include "options/HotKeyMatch.h"
+#include "options/SoundEffects.h"
+#include "platform/PageReader.h"
+#include "platform/RawKeys.h"
+#include "shell/AppContext.h"
+#include "shell/AppMessage.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMarkvaultDoc.h"
+
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+namespace mv::capture {
+namespace {
+
+constexpr int kGrabWindow = 1;
+constexpr int kGrabDrop = 2;
+constexpr int kTogglePanel = 3;
+
+std::optional<GrabFeedback> feedbackOf(std::optional<panel::GrabResult> result) {
+    if (!result) {
+        return std::nullopt;
+    }
+    switch (*result) {
+    case panel::GrabResult::Added:
+        return GrabFeedback::Added;
+    case panel::GrabResult::AlreadyPresent:
+        return GrabFeedback::AlreadyPresent;
+    case panel::GrabResult::NotABrowser:
+        break;
+    }
+    return GrabFeedback::Failed;
+}
+
+options::SoundEvent soundOf(panel::GrabResult result) {
+    switch (result) {
+    case panel::GrabResult::Added:
+        return options::SoundEvent::GrabSuccess;
+    case panel::GrabResult::AlreadyPresent:
+        return options::SoundEvent::GrabSame;
+    case panel::GrabResult::NotABrowser:
+        break;
+    }
+    return options::SoundEvent::GrabFailed;
+}
+
+} // namespace
+
+CaptureSession::Platform CaptureSession::Platform::system() {
+    return {platform::DesktopWindows::x11(), platform::PageReader::atspi(), platform::RawKeys::x11()};
+}
+
+CaptureSession::CaptureSession(shell::AppContext& context, shell::CMainFrame& frame, shell::MessageBoxes& messages,
+                               Platform platform)
+    : QObject(&frame), context_(context), frame_(frame), messages_(messages), platform_(std::move(platform)) {
+    grabs_ = std::make_unique<GrabController>(context, frame.view(), frame.doc(), messages, platform_.windows.get(),
+                                              platform_.pages.get(), &frame);
+    tray_ = std::make_unique<CSystemTray>(context, [this](QMenu& menu) { fillMenu(menu, true); });
+    connect(tray_.get(), &CSystemTray::showPanelRequested, &frame, &shell::CMainFrame::showPanel);
+    docking_ = std::make_unique<DockingController>(frame, [this](DockingController::Sound sound) {
+        // The names of the two events describe the panel as the user sees it: out of sight or back.
+        const options::SoundEvent event = sound == DockingController::Sound::SlidingOut
+                                              ? options::SoundEvent::SlideIn
+                                              : options::SoundEvent::SlideOut;
+        options::SoundEffects(context_.settings(), context_.paths(), context_.sound()).play(static_cast<int>(event));
+    });
+
+    feedback_.setSingleShot(true);
+    feedback_.setInterval(kFeedbackMs);
+    connect(&feedback_, &QTimer::timeout, this, [this] { showFeedback(std::nullopt); });
+    hoverWatch_.setInterval(kHoverWatchMs);
+    connect(&hoverWatch_, &QTimer::timeout, this, &CaptureSession::hoverTick);
+
+    frame.setGrabHandler([this](int kind, std::intptr_t target) { handleGrab(kind, target); });
+    shell::CMainFrame::DesktopPresence presence;
+    presence.addTrayIcon = [this] { return tray_->addIcon(); };
+    presence.showFloatWindow = [this](bool visible) { setFloatWindowVisible(visible); };
+    presence.floatWindowVisible = [this] { return floatWindowVisible(); };
+    presence.firstRunGreeting = [this] {
+        tray_->showFirstRunBalloon();
+        setFloatWindowVisible(true);
+    };
+    presence.attachDocking = [this] { docking_->attach(); };
+    presence.isDocked = [this] { return docking_->isDocked(); };
+    presence.slideIn = [this] { docking_->slideIn(); };
+    frame.setDesktopPresence(std::move(presence));
+
+    frame.setAcceptDrops(true);
+    frame.installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { applicationActivated(state == Qt::ApplicationActive); });
+    connect(&context_, &shell::AppContext::textsChanged, this, &CaptureSession::retranslate);
+    if (platform_.keys) {
+        connect(platform_.keys.get(), &platform::RawKeys::keyPressed, this, &CaptureSession::keyPressed);
+    }
+}
+
+CaptureSession::~CaptureSession() {
+    storeFloatWindow();
+}
+
+// Grabs --------------------------------------------------------------------------------------------
+
+void CaptureSession::handleGrab(int kind, std::intptr_t target) {
+    if (kind == kGrabWindow) {
+        const auto window = target != 0 ? static_cast<platform::WindowId>(target) : remembered_;
+        showFeedback(grabs_->grabWindow(window));
+    } else if (kind == kGrabDrop && drop_) {
+        const DropInfo drop = *drop_;
+        drop_.reset();
+        if (const std::optional<panel::GrabResult> result = grabs_->grabDrop(drop)) {
+            showFeedback(result);
+        }
+    }
+}
+
+void CaptureSession::showFeedback(std::optional<panel::GrabResult> result) {
+    const std::optional<GrabFeedback> feedback = feedbackOf(result);
+    if (float_) {
+        float_->showPicture(feedback);
+    }
+    tray_->showFeedback(feedback);
+    if (result) {
+        options::SoundEffects(context_.settings(), context_.paths(), context_.sound())
+            .play(static_cast<int>(soundOf(*result)));
+        feedback_.start();
+    }
+}
+
+// Hot keys -----------------------------------------------------------------------------------------
+
+void CaptureSession::keyPressed(std::uint32_t virtualKey, bool shift, bool control, bool alt) {
+    const options::SetBlock& set = context_.set();
+    const options::KeyPress press{virtualKey, shift, control, alt};
+    switch (options::matchHotKeys(press, options::HotKey{set.grabModifier1, set.grabModifier2, set.grabKey},
+                                  options::HotKey{set.panelModifier1, set.panelModifier2, set.panelKey})) {
+    case options::HotKeyMatch::Grab: {
+        const platform::WindowId window = platform_.windows ? platform_.windows->activeWindow() : 0;
+        shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kGrabWindow, static_cast<std::intptr_t>(window));
+        break;
+    }
+    case options::HotKeyMatch::Panel:
+        shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kTogglePanel, 0);
+        break;
+    case options::HotKeyMatch::None:
+        break;
+    }
+}
+
+// Float window -------------------------------------------------------------------------------------
+
+void CaptureSession::ensureFloatWindow() {
+    if (float_) {
+        return;
+    }
+    CFloatWnd::Hooks hooks;
+    hooks.grab = [this] {
+        shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kGrabWindow, static_cast<std::intptr_t>(remembered_));
+    };
+    hooks.togglePanel = [this] {
+        if (!frame_.isVisible() || frame_.isDocked()) {
+            frame_.showPanel();
+        } else {
+            frame_.hidePanel();
+        }
+    };
+    hooks.fillMenu = [this](QMenu& menu) { fillMenu(menu, false); };
+    hooks.hovered = [this] { pointerCameOver(true); };
+    hooks.left = [this] { pointerLeftFloatWindow(); };
+    hooks.dropped = [this](const DropInfo& drop) { takeDrop(drop); };
+    hooks.dragEntered = [this] { dragEntered(); };
+    float_ = std::make_unique<CFloatWnd>(context_, std::move(hooks));
+    float_->move(frame_.status().floatWindowRect.toQRect().topLeft());
+    float_->applyTransparency(context_.set().floatTransparency);
+    float_->installEventFilter(this);
+}
+
+void CaptureSession::setFloatWindowVisible(bool visible) {
+    if (visible) {
+        ensureFloatWindow();
+        float_->show();
+        float_->raise();
+    } else if (float_) {
+        float_->hide();
+    }
+    frame_.status().floatWindowVisible = visible ? 1 : 0;
+    frame_.updateCommandStates();
+}
+
+bool CaptureSession::floatWindowVisible() const {
+    return float_ && float_->isVisible();
+}
+
+void CaptureSession::storeFloatWindow() {
+    if (float_) {
+        frame_.status().floatWindowRect = options::StoredRect::fromQRect(float_->geometry());
+    }
+}
+
+void CaptureSession::fillMenu(QMenu& menu, bool fromTray) {
+    fillPopupMenu(menu, context_, fromTray, floatWindowVisible(), [this](int id) { frame_.executeCommand(id); });
+}
+
+void CaptureSession::retranslate() {
+    tray_->retranslate();
+    if (float_) {
+        float_->retranslate();
+    }
+}
+
+// Drops on the panel and the float window ---------------------------------------------------------
+
+void CaptureSession::dragEntered() {
+    dragSource_ = platform_.windows ? platform_.windows->activeWindow() : 0;
+}
+
+void CaptureSession::takeDrop(const DropInfo& drop) {
+    drop_ = drop;
+    drop_->sourceWindow = dragSource_;
+    dragSource_ = 0;
+    shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kGrabDrop, static_cast<std::intptr_t>(drop_->sourceWindow));
+}
+
+bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == float_.get() && event->type() == QEvent::Move) {
+        storeFloatWindow();
+    }
+    if (watched != &frame_) {
+        return QObject::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::Enter:
+        pointerCameOver(false);
+        break;
+    case QEvent::DragEnter: {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        dragEntered();
+        if (acceptsDrop(*drag->mimeData())) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (acceptsDrop(*drag->mimeData())) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (const std::optional<DropInfo> parsed = parseDrop(*drop->mimeData())) {
+            drop->acceptProposedAction();
+            takeDrop(*parsed);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The remembered target window ----------------------------------------------------------------------
+
+bool CaptureSession::programActive() const {
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void CaptureSession::pointerCameOver(bool overFloatWindow) {
+    if (programActive() || remembered_ != 0 || !platform_.windows) {
+        return;
+    }
+    remembered_ = platform_.windows->activeWindow();
+    if (!overFloatWindow) {
+        hoverWatch_.start();
+    }
+}
+
+void CaptureSession::pointerLeftFloatWindow() {
+    if (!programActive()) {
+        remembered_ = 0;
+    }
+}
+
+void CaptureSession::hoverTick() {
+    if (frame_.frameGeometry().adjusted(-1, -1, 1, 1).contains(QCursor::pos())) {
+        return;
+    }
+    hoverWatch_.stop();
+    if (!programActive()) {
+        remembered_ = 0;
+    }
+}
+
+void CaptureSession::applicationActivated(bool active) {
+    if (active) {
+        hoverWatch_.stop();
+    } else {
+        remembered_ = 0;
+    }
+}
+
+} // namespace mv::capture

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "capture/CapturePictures.h"
+#include "capture/DropInfo.h"
+#include "panel/CMarkvaultFormView.h"
+#include "platform/DesktopWindows.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+class QMenu;
+
+namespace mv::platform {
+class PageReader;
+class RawKeys;
+} // namespace mv::platform
+namespace mv::shell {
+class AppContext;
+class CMainFrame;
+class MessageBoxes;
+} // namespace mv::shell
+
+namespace mv::capture {
+
+class CFloatWnd;
+class CSystemTray;
+class DockingController;
+class GrabController;
+
+// The program's presence on the desktop beside its panel: the tray icon, the float window, the
+// docking at screen edges, the global hot keys, links dropped on its windows, and the grabs they
+// all lead to, with their feedback.
+class CaptureSession : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFeedbackMs = 1360; // timer 9
+    static constexpr int kHoverWatchMs = 125; // timer 6
+
+    struct Platform {
+        std::unique_ptr<platform::DesktopWindows> windows;
+        std::unique_ptr<platform::PageReader> pages;
+        std::unique_ptr<platform::RawKeys> keys;
+        // The desktop's own: X11, AT-SPI, XInput 2; each none where the desktop lacks it.
+        static Platform system();
+    };
+
+    CaptureSession(shell::AppContext& context, shell::CMainFrame& frame, shell::MessageBoxes& messages,
+                   Platform platform);
+    ~CaptureSession() override;
+
+    // The frame's grab requests: kind 1 a window (0: the remembered one), kind 2 the last drop.
+    void handleGrab(int kind, std::intptr_t target);
+    void showFeedback(std::optional<panel::GrabResult> result);
+
+    CFloatWnd* floatWindow() const { return float_.get(); }
+    void setFloatWindowVisible(bool visible);
+    bool floatWindowVisible() const;
+    CSystemTray& tray() { return *tray_; }
+    DockingController& docking() { return *docking_; }
+    GrabController& grabs() { return *grabs_; }
+    bool hotKeysAvailable() const { return platform_.keys != nullptr; }
+    platform::WindowId rememberedWindow() const { return remembered_; }
+
+    // The remembered target window: the one the user worked in before reaching for the program.
+    void pointerCameOver(bool overFloatWindow);
+    void pointerLeftFloatWindow();
+    void applicationActivated(bool active);
+
+    void fillMenu(QMenu& menu, bool fromTray);
+    void retranslate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ensureFloatWindow();
+    void takeDrop(const DropInfo& drop);
+    void dragEntered();
+    void hoverTick();
+    void keyPressed(std::uint32_t virtualKey, bool shift, bool control, bool alt);
+    void storeFloatWindow();
+    bool programActive() const;
+
+    shell::AppContext& context_;
+    shell::CMainFrame& frame_;
+    shell::MessageBoxes& messages_;
+    Platform platform_;
+    std::unique_ptr<GrabController> grabs_;
+    std::unique_ptr<CSystemTray> tray_;
+    std::unique_ptr<DockingController> docking_;
+    std::unique_ptr<CFloatWnd> float_;
+    QTimer feedback_;
+    QTimer hoverWatch_;
+    std::optional<DropInfo> drop_;
+    platform::WindowId remembered_ = 0;
+    platform::WindowId dragSource_ = 0;
+};
+
+} // namespace mv::capture

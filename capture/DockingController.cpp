@@ -1,0 +1,131 @@
+#include "capture/DockingController.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace mv::capture {
+
+DockingController::DockingController(QWidget& frame, std::function<void(Sound)> play, QObject* parent)
+    : QObject(parent), frame_(&frame), play_(std::move(play)) {
+    leaveWatch_.setInterval(kLeaveWatchMs);
+    slideOut_.setInterval(kSlideMs);
+    slideIn_.setInterval(kSlideMs);
+    connect(&leaveWatch_, &QTimer::timeout, this, &DockingController::watchTick);
+    connect(&slideOut_, &QTimer::timeout, this, &DockingController::slideOutTick);
+    connect(&slideIn_, &QTimer::timeout, this, &DockingController::slideInTick);
+}
+
+void DockingController::attach() {
+    attached_ = true;
+    if (!leaveWatch_.isActive()) {
+        leaveWatch_.start();
+    }
+}
+
+QSize DockingController::screenSize() const {
+    const QScreen* screen = frame_ != nullptr && frame_->screen() != nullptr ? frame_->screen()
+                                                                             : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().size() : QSize();
+}
+
+QRect DockingController::frameRect() const {
+    return frame_ != nullptr ? frame_->frameGeometry() : QRect();
+}
+
+void DockingController::moveFrame(const QPoint& topLeft) {
+    frame_->move(topLeft);
+}
+
+void DockingController::watchTick() {
+    if (frame_ == nullptr || !frame_->isVisible()) {
+        return;
+    }
+    const QRect rect = frameRect().adjusted(-1, -1, 1, 1);
+    const bool pointerInside = rect.contains(QCursor::pos());
+    if (isDocked()) {
+        if (isSliding()) {
+            return;
+        }
+        // Where the window manager let the panel rest; when it is elsewhere later, the user moved it.
+        if (!restingPlace_) {
+            restingPlace_ = frameRect().topLeft();
+        } else if ((frameRect().topLeft() - *restingPlace_).manhattanLength() > DockGeometry::kEdgeSlack) {
+            forget();
+            return;
+        }
+        // The strip left on screen: touching it brings the panel back.
+        if (pointerInside) {
+            slideIn();
+        }
+        return;
+    }
+    if (!pointerInside) {
+        slideOut();
+    }
+}
+
+void DockingController::slideOut() {
+    if (isSliding() || frame_->isMaximized()) {
+        return;
+    }
+    const QSize screen = screenSize();
+    const QRect rect = frameRect();
+    if (DockGeometry::isOffScreen(rect, screen)) {
+        moveFrame(QPoint((screen.width() - rect.width()) / 2, (screen.height() - rect.height()) / 2));
+        return;
+    }
+    const DockSide side = DockGeometry::sideOf(rect, screen);
+    if (side == DockSide::None) {
+        return;
+    }
+    side_ = side;
+    play_(Sound::SlidingOut);
+    slideOut_.start();
+}
+
+void DockingController::slideOutTick() {
+    const QRect rect = frameRect();
+    const QPoint target = DockGeometry::hiddenPosition(rect, side_, screenSize());
+    const QPoint next = DockGeometry::step(rect.topLeft(), target);
+    moveFrame(next);
+    if (next == target) {
+        slideOut_.stop();
+        restingPlace_.reset();
+    }
+}
+
+void DockingController::slideIn() {
+    if (!isDocked() || isSliding()) {
+        return;
+    }
+    play_(Sound::SlidingIn);
+    slideIn_.start();
+}
+
+void DockingController::slideInTick() {
+    const QRect rect = frameRect();
+    const QPoint target = DockGeometry::shownPosition(rect, side_, screenSize());
+    const QPoint next = DockGeometry::step(rect.topLeft(), target);
+    moveFrame(next);
+    if (next == target) {
+        slideIn_.stop();
+        side_ = DockSide::None;
+        if (attached_) {
+            leaveWatch_.start();
+        }
+    }
+}
+
+void DockingController::forget() {
+    if (isSliding()) {
+        return;
+    }
+    side_ = DockSide::None;
+    if (attached_) {
+        leaveWatch_.start();
+    }
+}
+
+} // namespace mv::capture

@@ -1,0 +1,40 @@
+#include "capture/PopupMenu.h"
+
+#include "options/HotKeyName.h"
+#include "panel/TreeCommandIds.h"
+#include "shell/AppContext.h"
+
+#include <QMenu>
+
+namespace mv::capture {
+
+namespace command = panel::command;
+using shell::Text;
+
+void fillPopupMenu(QMenu& menu, const shell::AppContext& context, bool fromTray, bool floatWindowVisible,
+                   const std::function<void(int)>& run) {
+    menu.clear();
+    auto add = [&](int id, const QString& text) {
+        QAction* action = menu.addAction(text);
+        QObject::connect(action, &QAction::triggered, &menu, [run, id] { run(id); });
+        return action;
+    };
+    const options::SetBlock& set = context.set();
+    QAction* open = add(command::kOpenMainPanel,
+                        QStringLiteral("%1  (%2)").arg(context.text(Text::MenuOpenMarkvault),
+                                                       options::hotKeyName(set.panelModifier1, set.panelModifier2,
+                                                                           set.panelKey)));
+    menu.setDefaultAction(open);
+    if (fromTray) {
+        QAction* floatWindow = add(command::kFloatWindow, context.text(Text::MenuFloatWindow));
+        floatWindow->setCheckable(true);
+        floatWindow->setChecked(floatWindowVisible);
+        menu.addSeparator();
+    }
+    add(command::kSettings, context.text(Text::MenuSettings));
+    add(command::kAbout, context.text(Text::MenuAbout));
+    menu.addSeparator();
+    add(command::kExit, context.text(Text::MenuExit));
+}
+
+} // namespace mv::capture
