@@ -143,17 +143,19 @@ void CaptureSession::showFeedback(std::optional<panel::GrabResult> result) {
 void CaptureSession::keyPressed(std::uint32_t virtualKey, bool shift, bool control, bool alt) {
     const options::SetBlock& set = context_.set();
     const options::KeyPress press{virtualKey, shift, control, alt};
-    switch (options::matchHotKeys(press, options::HotKey{set.grabModifier1, set.grabModifier2, set.grabKey},
-                                  options::HotKey{set.panelModifier1, set.panelModifier2, set.panelKey})) {
-    case options::HotKeyMatch::Grab: {
+    switch (options::hotKeyAction(press, options::grabHotKey(set), options::panelHotKey(set), keyCapture_ != nullptr)) {
+    case options::HotKeyAction::Grab: {
         const platform::WindowId window = platform_.windows ? platform_.windows->activeWindow() : 0;
         shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kGrabWindow, static_cast<std::intptr_t>(window));
         break;
     }
-    case options::HotKeyMatch::Panel:
+    case options::HotKeyAction::TogglePanel:
         shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kTogglePanel, 0);
         break;
-    case options::HotKeyMatch::None:
+    case options::HotKeyAction::Capture:
+        keyCapture_(virtualKey, shift, control, alt);
+        break;
+    case options::HotKeyAction::None:
         break;
     }
 }

@@ -4,18 +4,17 @@
 #include "capture/DropInfo.h"
 #include "panel/CMarkvaultFormView.h"
 #include "platform/DesktopWindows.h"
+#include "platform/PageReader.h"
+#include "platform/RawKeys.h"
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QMenu;
 
-namespace mv::platform {
-class PageReader;
-class RawKeys;
-} // namespace mv::platform
 namespace mv::shell {
 class AppContext;
 class CMainFrame;
@@ -61,6 +60,9 @@ public:
     DockingController& docking() { return *docking_; }
     GrabController& grabs() { return *grabs_; }
     bool hotKeysAvailable() const { return platform_.keys != nullptr; }
+    // While a hot-key edit has the focus, key presses go to it instead of being matched.
+    using KeyCapture = std::function<void(std::uint32_t virtualKey, bool shift, bool control, bool alt)>;
+    void setKeyCapture(KeyCapture capture) { keyCapture_ = std::move(capture); }
     platform::WindowId rememberedWindow() const { return remembered_; }
 
     // The remembered target window: the one the user worked in before reaching for the program.
@@ -96,6 +98,7 @@ private:
     std::optional<DropInfo> drop_;
     platform::WindowId remembered_ = 0;
     platform::WindowId dragSource_ = 0;
+    KeyCapture keyCapture_;
 };
 
 } // namespace mv::capture

@@ -3,11 +3,13 @@
 #include "cli/CliSupport.h"
 #include "exchange/CheckReceiver.h"
 #include "exchange/ImportCommands.h"
+#include "exchange/JsonListing.h"
 #include "exchange/LinkChecker.h"
 #include "options/NetworkSettings.h"
 #include "shell/AppContext.h"
 #include "store/Fingerprint.h"
 #include "store/TreeOperations.h"
+#include "store/TreeWalk.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -16,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -76,31 +79,19 @@ std::optional<Invocation> parse(const QStringList& arguments) {
     return call;
 }
 
-QString isoTime(const store::SystemTime& time) {
-    const QDateTime local = store::fromSystemTime(time);
-    return local.isValid() ? local.toString(Qt::ISODate) : QString();
+bool writeToStandardOutput(std::span<const char> bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
-QJsonObject jsonItem(const store::BookmarkTree& tree, const store::BookmarkItem* item) {
-    const store::BookmarkRecord& record = *item->record();
-    QJsonObject object{
-        {QStringLiteral("title"), item->title()},
-        {QStringLiteral("address"), store::slotText(record.address)},
-        {QStringLiteral("browser"), record.browser},
-        {QStringLiteral("browserVariant"), record.browserVariant},
-        {QStringLiteral("hot"), tree.hotList().contains(item->handle())},
-        {QStringLiteral("visitCount"), record.visitCount},
-        {QStringLiteral("created"), isoTime(record.created)},
-        {QStringLiteral("lastVisited"), isoTime(record.lastVisited)},
-    };
-    if (item->childCount() > 0) {
-        QJsonArray children;
-        for (int row = 0; row < item->childCount(); ++row) {
-            children.append(jsonItem(tree, item->child(row)));
-        }
-        object.insert(QStringLiteral("children"), children);
+// "Title  <address>", or the title alone: one line of `ls` and `find`, written without a QString.
+void putDescription(exchange::Utf8Output& out, const store::BookmarkRecord& record) {
+    out.putUtf16(store::slotView(record.title));
+    if (!store::slotIsEmpty(record.address)) {
+        out.put("  <");
+        out.putUtf16(store::slotView(record.address));
+        out.put('>');
     }
-    return object;
+    out.put('\n');
 }
 
 QString describe(const QString& title, const QString& address) {
@@ -207,20 +198,20 @@ int CommandRunner::list() {
     if (!open()) {
         return 1;
     }
+    // Written item by item as the tree is walked, never as a whole document.
+    exchange::Utf8Output out(writeToStandardOutput);
     if (call_.options.json) {
-        QJsonArray top;
-        for (int row = 0; row < tree().root()->childCount(); ++row) {
-            top.append(jsonItem(tree(), tree().root()->child(row)));
-        }
-        printJson(QJsonDocument(top));
-        return 0;
+        exchange::writeJsonListing(tree(), out);
+    } else {
+        store::walkTree(
+            tree().root(),
+            [&out](const store::BookmarkItem* item, int depth) {
+                out.putSpaces(2 * depth);
+                putDescription(out, *item->record());
+            },
+            [](const store::BookmarkItem*, int) {});
     }
-    QString out;
-    tree().forEachItem([&out](const store::BookmarkItem* item) {
-        out += QString(qsizetype{item->depth()} * 2, QLatin1Char(' ')) + describe(*item->record()) + QLatin1Char('\n');
-    });
-    printOut(out);
-    return 0;
+    return out.finish() ? 0 : 1;
 }
 
 int CommandRunner::add() {
@@ -356,18 +347,11 @@ int CommandRunner::find() {
     if (!open()) {
         return 1;
     }
-    const QString text = call_.positional.at(1);
-    QString out;
-    const store::BookmarkItem* first = store::findNext(tree(), text, nullptr);
-    for (const store::BookmarkItem* item = first; item != nullptr;) {
-        out += describe(*item->record()) + QLatin1Char('\n');
-        item = store::findNext(tree(), text, item);
-        if (item == first) {
-            break;
-        }
+    exchange::Utf8Output out(writeToStandardOutput);
+    for (const store::BookmarkItem* item : store::findAll(tree(), call_.positional.at(1))) {
+        putDescription(out, *item->record());
     }
-    printOut(out);
-    return 0;
+    return out.finish() ? 0 : 1;
 }
 
 // Collects a link check's results and ends the local event loop with the summary.

@@ -1,5 +1,7 @@
 #include "crypto/Xtea.h"
 
+#include <cstring>
+
 namespace mv::crypto {
 namespace {
 
@@ -86,21 +88,56 @@ template <std::size_t Lanes> void decipherGroup(std::uint8_t* blocks, const Roun
 }
 
 constexpr std::size_t kGroup = 8;
+constexpr std::size_t kGroupBytes = 8 * kGroup;
+
+RoundKeys roundKeysOf(const std::array<std::uint8_t, 16>& key) {
+    return roundKeys({loadBigEndian(key.data()), loadBigEndian(key.data() + 4), loadBigEndian(key.data() + 8),
+                      loadBigEndian(key.data() + 12)});
+}
+
+void runGroup(std::uint8_t* group, const RoundKeys& keys, bool encipher) {
+    encipher ? encipherGroup<kGroup>(group, keys) : decipherGroup<kGroup>(group, keys);
+}
+
+void runTail(std::span<std::uint8_t> blocks, std::size_t offset, const RoundKeys& keys, bool encipher) {
+    for (; offset + 8 <= blocks.size(); offset += 8) {
+        encipher ? encipherGroup<1>(blocks.data() + offset, keys) : decipherGroup<1>(blocks.data() + offset, keys);
+    }
+}
 
 } // namespace
 
 void xteaEcb(std::span<std::uint8_t> blocks, const std::array<std::uint8_t, 16>& key, Direction direction) {
-    const RoundKeys keys = roundKeys({loadBigEndian(key.data()), loadBigEndian(key.data() + 4),
-                                      loadBigEndian(key.data() + 8), loadBigEndian(key.data() + 12)});
+    const RoundKeys keys = roundKeysOf(key);
+    const bool encipher = direction == Direction::Encipher;
+    // ECB maps equal blocks to equal blocks, and most of a record is the zero padding of its text
+    // slots. A group that consists of the zero block (enciphering) or of the zero block's cipher
+    // (deciphering) takes the group computed once here instead of 32 cycles of its own.
+    std::array<std::uint8_t, kGroupBytes> zeros{};
+    std::array<std::uint8_t, kGroupBytes> zeroCipher{};
+    encipherGroup<kGroup>(zeroCipher.data(), keys);
+    const std::uint8_t* known = encipher ? zeros.data() : zeroCipher.data();
+    const std::uint8_t* knownResult = encipher ? zeroCipher.data() : zeros.data();
+    std::size_t offset = 0;
+    for (; offset + kGroupBytes <= blocks.size(); offset += kGroupBytes) {
+        std::uint8_t* group = blocks.data() + offset;
+        if (std::memcmp(group, known, kGroupBytes) == 0) {
+            std::memcpy(group, knownResult, kGroupBytes);
+        } else {
+            runGroup(group, keys, encipher);
+        }
+    }
+    runTail(blocks, offset, keys, encipher);
+}
+
+void xteaEcbEveryBlock(std::span<std::uint8_t> blocks, const std::array<std::uint8_t, 16>& key, Direction direction) {
+    const RoundKeys keys = roundKeysOf(key);
     const bool encipher = direction == Direction::Encipher;
     std::size_t offset = 0;
-    for (; offset + 8 * kGroup <= blocks.size(); offset += 8 * kGroup) {
-        encipher ? encipherGroup<kGroup>(blocks.data() + offset, keys)
-                 : decipherGroup<kGroup>(blocks.data() + offset, keys);
+    for (; offset + kGroupBytes <= blocks.size(); offset += kGroupBytes) {
+        runGroup(blocks.data() + offset, keys, encipher);
     }
-    for (; offset + 8 <= blocks.size(); offset += 8) {
-        encipher ? encipherGroup<1>(blocks.data() + offset, keys) : decipherGroup<1>(blocks.data() + offset, keys);
-    }
+    runTail(blocks, offset, keys, encipher);
 }
 
 } // namespace mv::crypto

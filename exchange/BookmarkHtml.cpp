@@ -2,7 +2,9 @@
 
 #include "platform/AtomicFile.h"
 #include "store/BookmarkTree.h"
+#include "exchange/Utf8Output.h"
 #include "store/Fingerprint.h"
+#include "store/TreeWalk.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -115,33 +117,61 @@ void parse(const QString& text, store::BookmarkTree& tree, store::BookmarkItem* 
     }
 }
 
-void appendLine(QString& out, const QString& line) {
-    out += line;
-    out += QLatin1String("\r\n");
+void putLine(Utf8Output& out, std::string_view line) {
+    out.put(line);
+    out.put("\r\n");
+}
+
+// &, <, > and " as references; everything else as UTF-8 (the same bytes as escapeHtml() and
+// QString::toUtf8(), without either string).
+void putEscaped(Utf8Output& out, std::u16string_view text) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string_view reference;
+        switch (text[i]) {
+        case u'&':
+            reference = "&amp;";
+            break;
+        case u'<':
+            reference = "&lt;";
+            break;
+        case u'>':
+            reference = "&gt;";
+            break;
+        case u'"':
+            reference = "&quot;";
+            break;
+        default:
+            continue;
+        }
+        out.putUtf16(text.substr(plain, i - plain));
+        out.put(reference);
+        plain = i + 1;
+    }
+    out.putUtf16(text.substr(plain));
 }
 
 // Every entry carries the same fixed ADD_DATE stamps. Exports have always been written that way, so
 // a file exported again from the same tree is byte for byte the one before (people keep exports
 // under version control and diff them); the records' own times stay in the database.
-QString linkLine(const store::BookmarkRecord& record) {
-    return QStringLiteral("<DT><A HREF=\"%1\" ADD_DATE=\"1239429883\">%2</A>")
-        .arg(escapeHtml(store::slotText(record.address)), escapeHtml(store::slotText(record.title)));
+void putLinkLine(Utf8Output& out, const store::BookmarkRecord& record) {
+    out.put("<DT><A HREF=\"");
+    putEscaped(out, store::slotView(record.address));
+    out.put("\" ADD_DATE=\"1239429883\">");
+    putEscaped(out, store::slotView(record.title));
+    putLine(out, "</A>");
 }
 
-void appendEntry(QString& out, const store::BookmarkItem* item) {
+// A folder's own line, then its own link line, then its children inside a list.
+void putEntry(Utf8Output& out, const store::BookmarkItem* item) {
     const store::BookmarkRecord& record = *item->record();
-    if (item->childCount() == 0) {
-        appendLine(out, linkLine(record));
-        return;
+    if (item->childCount() > 0) {
+        out.put("<DT><H3 FOLDED ADD_DATE=\"1179539226\">");
+        putEscaped(out, store::slotView(record.title));
+        putLine(out, "</H3>");
+        putLine(out, "<DL><p>");
     }
-    appendLine(out, QStringLiteral("<DT><H3 FOLDED ADD_DATE=\"1179539226\">%1</H3>")
-                        .arg(escapeHtml(store::slotText(record.title))));
-    appendLine(out, QStringLiteral("<DL><p>"));
-    appendLine(out, linkLine(record));
-    for (int row = 0; row < item->childCount(); ++row) {
-        appendEntry(out, item->child(row));
-    }
-    appendLine(out, QStringLiteral("</DL><p>"));
+    putLinkLine(out, record);
 }
 
 std::optional<char32_t> namedReference(QStringView name) {
@@ -230,24 +260,24 @@ HtmlImportResult importBookmarkHtml(const QString& path, store::BookmarkTree& tr
     if (!headerMatches(content)) {
         return HtmlImportResult::NotBookmarkFile;
     }
+    const store::BookmarkTree::OneClockReading sameTime(tree);
     parse(decode(path, content), tree, parent);
     return HtmlImportResult::Imported;
 }
 
 QByteArray bookmarkHtml(const store::BookmarkTree& tree) {
-    QString out;
+    Utf8Output out;
     for (const char* line : {"<!DOCTYPE NETSCAPE-Bookmark-file-1>", "<!-- This is an automatically generated file.",
                              "It will be read and overwritten.", "Do Not Edit! -->",
                              "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">",
                              "<TITLE>Bookmarks</TITLE>", "<H1>Bookmarks</H1>", "<DL><p>"}) {
-        appendLine(out, QString::fromLatin1(line));
+        putLine(out, line);
     }
-    const store::BookmarkItem* root = tree.root();
-    for (int row = 0; row < root->childCount(); ++row) {
-        appendEntry(out, root->child(row));
-    }
-    appendLine(out, QStringLiteral("</DL><p>"));
-    return out.toUtf8();
+    store::walkTree(
+        tree.root(), [&out](const store::BookmarkItem* item, int) { putEntry(out, item); },
+        [&out](const store::BookmarkItem*, int) { putLine(out, "</DL><p>"); });
+    putLine(out, "</DL><p>");
+    return out.take();
 }
 
 bool exportBookmarkHtml(const QString& path, const store::BookmarkTree& tree) {

@@ -46,6 +46,7 @@ HtmlImportResult runHtmlImport(store::BookmarkDocument& document, const QString&
     HtmlImportResult result = HtmlImportResult::CannotOpen;
     document.addItems([&](store::BookmarkTree& tree) {
         const store::BookmarkTree::BulkChange bulk(tree);
+        const store::BookmarkTree::OneClockReading sameTime(tree);
         store::BookmarkItem* folder = addImportFolder(tree);
         result = importBookmarkHtml(path, tree, folder);
         if (folder != nullptr) {
@@ -66,6 +67,7 @@ store::BookmarkItem* runFavoritesImport(store::BookmarkDocument& document, bool 
     document.addItems([&](store::BookmarkTree& tree) {
         store::BookmarkItem* parent = underSelected && tree.currentItem() != nullptr ? tree.currentItem() : tree.root();
         const store::BookmarkTree::BulkChange bulk(tree);
+        const store::BookmarkTree::OneClockReading sameTime(tree);
         folder = importIeFavorites(tree, parent, favorites);
         if (folder != nullptr) {
             expandSubtree(tree, folder);
@@ -87,7 +89,8 @@ store::BookmarkItem* runLastListImport(store::BookmarkDocument& document, const 
         std::vector<const store::LastVisitEntry*> fresh;
         for (int row = 0; row < list.count(); ++row) {
             const store::LastVisitEntry& entry = list.entry(row);
-            if (entry.fingerprint == store::kNoFingerprint || tree.findByFingerprint(entry.fingerprint) == nullptr) {
+            // Only a record with the same address counts: another address can share the fingerprint.
+            if (entry.fingerprint == store::kNoFingerprint || tree.findByAddress(entry.address) == nullptr) {
                 fresh.push_back(&entry);
             }
         }
@@ -95,6 +98,7 @@ store::BookmarkItem* runLastListImport(store::BookmarkDocument& document, const 
             return false;
         }
         const store::BookmarkTree::BulkChange bulk(tree);
+        const store::BookmarkTree::OneClockReading sameTime(tree);
         folder = tree.createItem({folderTitle, store::kNoFingerprint, {}, store::kFolderImage, {}}, tree.root());
         for (const store::LastVisitEntry* entry : fresh) {
             store::NewItem link;

@@ -1,8 +1,27 @@
 #include "options/AppSettings.h"
 
+#include "platform/SafeRead.h"
+
 #include <QStandardPaths>
 
 namespace mv::options {
+namespace {
+
+// A profile holds a few hundred values; anything this large was never written by the program.
+constexpr qint64 kMaxProfileBytes = qint64{8} * 1024 * 1024;
+
+QString unusableProfileReason(const QString& path) {
+    if (const QString kind = platform::nonRegularKind(path); !kind.isEmpty()) {
+        return QStringLiteral("%1: it is %2, not a file").arg(path, kind);
+    }
+    const platform::FileFacts facts = platform::fileFactsOf(path);
+    if (facts.exists && facts.size > kMaxProfileBytes) {
+        return QStringLiteral("%1: the file is too large to be a profile").arg(path);
+    }
+    return {};
+}
+
+} // namespace
 
 QString AppSettings::profileFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Markvault");
@@ -13,7 +32,9 @@ QString AppSettings::defaultProfilePath() {
 }
 
 AppSettings::AppSettings(const QString& profilePath)
-    : settings_(std::make_unique<QSettings>(profilePath, QSettings::IniFormat)) {}
+    : path_(profilePath), problem_(unusableProfileReason(profilePath)),
+      // A settings object without a file keeps its values in memory and never writes.
+      settings_(std::make_unique<QSettings>(problem_.isEmpty() ? profilePath : QString(), QSettings::IniFormat)) {}
 
 QString AppSettings::keyPath(const QString& section, const QString& key) {
     QString group = section;

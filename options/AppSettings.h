@@ -17,7 +17,13 @@ public:
     // The folder that holds every profile of the maker, removed by "-x".
     static QString profileFolder();
 
+    // A profile that is not a regular file (a FIFO, a folder, a device) or is larger than any
+    // profile is never opened: the settings then start from the defaults, live in memory only and
+    // problem() says why.
     explicit AppSettings(const QString& profilePath = defaultProfilePath());
+
+    // Why the profile file is not used; empty when it is.
+    const QString& problem() const { return problem_; }
 
     int readInt(const QString& section, const QString& key, int fallback) const;
     QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;
@@ -31,10 +37,12 @@ public:
 
     // Writes pending changes; false when the profile could not be written.
     bool sync();
-    QString path() const { return settings_->fileName(); }
+    QString path() const { return path_; }
 
 private:
     static QString keyPath(const QString& section, const QString& key);
+    QString path_;
+    QString problem_;
     std::unique_ptr<QSettings> settings_;
 };
 

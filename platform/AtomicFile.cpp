@@ -1,11 +1,17 @@
 #include "platform/AtomicFile.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <ctime>
+#include <string_view>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +19,30 @@
 namespace mv::platform {
 namespace {
 
+// mkostemp fills in the six X; the marker tells our temporaries from anybody else's files.
+constexpr char kTemporaryMarker[] = ".mvtmp-";
+constexpr std::size_t kMarkerLength = sizeof kTemporaryMarker - 1;
+constexpr std::size_t kRandomLength = 6;
+
+// ".<name>.mvtmp-XXXXXX", as TemporaryFile makes them.
+bool isOurTemporary(std::string_view name) {
+    if (name.size() < 2 + kMarkerLength + kRandomLength || name.front() != '.') {
+        return false;
+    }
+    const std::string_view random = name.substr(name.size() - kRandomLength);
+    return name.substr(name.size() - kRandomLength - kMarkerLength, kMarkerLength) == kTemporaryMarker &&
+           std::all_of(random.begin(), random.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+constexpr int kMaxLinkHops = 40;
+
 class TemporaryFile {
 public:
     explicit TemporaryFile(const QByteArray& targetPath) {
         const QFileInfo info(QFile::decodeName(targetPath));
-        name_ = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+        name_ = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + kTemporaryMarker +
+                "XXXXXX";
         fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
         created_ = fd_ >= 0;
     }
@@ -73,13 +98,12 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& 
     return true;
 }
 
-// The permissions the new file gets: the old file's, or owner read and write only.
-mode_t permissionsFor(const QByteArray& target) {
-    struct stat existing {};
-    if (::stat(target.constData(), &existing) == 0) {
-        return existing.st_mode & 07777;
+// The permissions the new file gets: the old file's, or what the options ask for a new one.
+mode_t permissionsFor(const struct stat* existing, NewFilePermissions wanted) {
+    if (existing != nullptr) {
+        return existing->st_mode & 07777;
     }
-    return S_IRUSR | S_IWUSR;
+    return wanted == NewFilePermissions::OwnerOnly ? S_IRUSR | S_IWUSR : static_cast<mode_t>(permissionsUnderUmask());
 }
 
 void syncFolder(const QByteArray& target) {
@@ -91,9 +115,45 @@ void syncFolder(const QByteArray& target) {
     }
 }
 
+FileFacts factsOfWritten(int fd, std::span<const std::uint8_t> bytes, bool withDigest) {
+    FileFacts facts = fileFactsOfDescriptor(fd);
+    if (withDigest) {
+        facts.digest = contentDigest(bytes);
+    }
+    return facts;
+}
+
+int failure() {
+    return errno != 0 ? errno : EIO;
+}
+
+// A file with other names keeps them: its own inode is rewritten. Not atomic, which is why only
+// the user's explicit wish leads here.
+WriteOutcome writeInPlace(const QByteArray& target, std::span<const std::uint8_t> bytes,
+                          const WriteOptions& options) {
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return {failure()};
+    }
+    WriteOutcome outcome;
+    if (!writeAll(fd, bytes, options.write) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
+        ::fsync(fd) != 0) {
+        outcome.error = failure();
+    } else {
+        outcome.written = factsOfWritten(fd, bytes, options.withDigest);
+    }
+    if (::close(fd) != 0 && outcome.error == 0) {
+        outcome.error = failure();
+    }
+    return outcome;
+}
+
 } // namespace
 
 QString WriteOutcome::reason() const {
+    if (hardLinked) {
+        return QStringLiteral("the file has other names (hard links)");
+    }
     if (error == 0) {
         return {};
     }
@@ -103,19 +163,103 @@ QString WriteOutcome::reason() const {
     return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
 }
 
-WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes, const WriteFunction& write) {
-    const QByteArray target = QFile::encodeName(path);
+unsigned permissionsUnderUmask() {
+    // umask(2) can only be read by changing it, which races with other threads creating files; the
+    // kernel shows it in /proc since Linux 4.7.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) {
+                    return 0666u & ~mask;
+                }
+            }
+        }
+    }
+    return 0644u;
+}
+
+QString resolveSaveTarget(const QString& path) {
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            break;
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(name.constData(), target.data(), static_cast<std::size_t>(target.size()));
+        if (length <= 0 || length >= target.size()) {
+            break;
+        }
+        target.truncate(length);
+        const QString next = QFile::decodeName(target);
+        current = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(current).absolutePath() +
+                                                                          QLatin1Char('/') + next);
+    }
+    const QFileInfo final(current);
+    const QString folder = QFileInfo(final.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? final.absoluteFilePath() : QDir(folder).filePath(final.fileName());
+}
+
+int removeStaleTemporaries(const QString& folder, std::chrono::seconds age) {
+    const QByteArray folderName = QFile::encodeName(folder);
+    DIR* dir = ::opendir(folderName.constData());
+    if (dir == nullptr) {
+        return 0;
+    }
+    const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(age.count());
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isOurTemporary(entry->d_name)) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || info.st_mtim.tv_sec >= before) {
+            continue;
+        }
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes,
+                                 const WriteOptions& options) {
+    const QString resolved = resolveSaveTarget(path);
+    const QByteArray target = QFile::encodeName(resolved);
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (exists && S_ISREG(existing.st_mode) && existing.st_nlink > 1) {
+        if (!options.inPlaceWhenHardLinked) {
+            WriteOutcome refused;
+            refused.hardLinked = true;
+            return refused;
+        }
+        return writeInPlace(target, bytes, options);
+    }
     TemporaryFile temporary(target);
     if (!temporary.isOpen()) {
-        return {errno != 0 ? errno : EIO};
+        return {failure()};
     }
-    if (::fchmod(temporary.fd(), permissionsFor(target)) != 0 || !writeAll(temporary.fd(), bytes, write) ||
-        ::fsync(temporary.fd()) != 0 || !temporary.closeFile() || !temporary.renameTo(target)) {
-        const int error = errno != 0 ? errno : EIO;
-        return {error};
+    WriteOutcome outcome;
+    if (::fchmod(temporary.fd(), permissionsFor(exists ? &existing : nullptr, options.permissions)) != 0 ||
+        !writeAll(temporary.fd(), bytes, options.write) || ::fsync(temporary.fd()) != 0) {
+        return {failure()};
+    }
+    // The inode keeps its identity through the rename, so these facts are the target's afterwards.
+    outcome.written = factsOfWritten(temporary.fd(), bytes, options.withDigest);
+    if (!temporary.closeFile() || !temporary.renameTo(target)) {
+        return {failure()};
     }
     syncFolder(target);
-    return {};
+    removeStaleTemporaries(QFileInfo(resolved).absolutePath());
+    return outcome;
 }
 
 } // namespace mv::platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/SafeRead.h"
+
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,10 +16,33 @@ namespace mv::platform {
 // The write(2) the saver uses; tests put one in that fails after some bytes.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
+enum class NewFilePermissions {
+    OwnerOnly,   // databases and backups: read and write for the owner alone
+    FollowUmask, // exports and shortcuts: what the user's umask leaves of read and write for all
+};
+
+struct WriteOptions {
+    WriteOptions() = default;
+    // Only the write function given: the defaults otherwise.
+    WriteOptions(WriteFunction function) : write(std::move(function)) {} // NOLINT(google-explicit-constructor)
+
+    WriteFunction write{};
+    NewFilePermissions permissions = NewFilePermissions::OwnerOnly;
+    // A file that has other names (hard links) cannot be replaced without parting it from them. Only
+    // when this is set is it written in place, so that every name sees the new content; otherwise it
+    // is refused (WriteOutcome::hardLinked) and left as it was.
+    bool inPlaceWhenHardLinked = false;
+    // Fill in WriteOutcome::written.digest.
+    bool withDigest = false;
+};
+
 // How a write ended: 0, or the system's error number of the step that failed.
 struct WriteOutcome {
     int error = 0;
-    bool ok() const { return error == 0; }
+    bool hardLinked = false; // refused: the file has other names and in-place writing was not asked for
+    FileFacts written{};     // the file as written, when it succeeded
+
+    bool ok() const { return error == 0 && !hardLinked; }
     explicit operator bool() const { return ok(); }
     // The system's words for the error ("No space left on device").
     QString reason() const;
@@ -25,8 +51,22 @@ struct WriteOutcome {
 // Replaces `path` with `bytes` so that a reader sees either the old file or the complete new one:
 // a temporary file in the same folder, written, flushed and fsynced, then renamed over the target,
 // and the folder fsynced. On any failure the target is untouched and the temporary file removed.
-// A new file is owner-only; a replaced file keeps its permissions.
+// A symbolic link is written through: the file it leads to is replaced and the link stays. A new
+// file gets the permissions the options ask for; a replaced file keeps its own. After a
+// successful write, temporaries of this program's naming older than an hour are removed from
+// the folder (a save killed half way leaves one behind).
 WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes,
-                                 const WriteFunction& write = {});
+                                 const WriteOptions& options = {});
+
+// The file a save to `path` replaces: symbolic links of the last part followed to their end, and
+// the folder made canonical when it exists. Two paths of one file give the same answer.
+QString resolveSaveTarget(const QString& path);
+
+// Removes from `folder` the temporary files of this program's naming that are older than `age`
+// and belong to this user; returns how many went.
+int removeStaleTemporaries(const QString& folder, std::chrono::seconds age = std::chrono::hours(1));
+
+// The permission bits a new file gets under the process's umask (0666 & ~umask).
+unsigned permissionsUnderUmask();
 
 } // namespace mv::platform

@@ -40,6 +40,10 @@ QString fileResultText(const LocalisedTexts& texts, const store::FileResult& res
         reason = Text::MessageNoPassword;
         break;
     case store::FileError::CannotWrite:
+    case store::FileError::Locked:
+    case store::FileError::ChangedOnDisk:
+    case store::FileError::PartlyLoaded:
+    case store::FileError::HardLinked:
         reason = Text::MessageCannotWrite;
         break;
     case store::FileError::None:

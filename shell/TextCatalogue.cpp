@@ -178,7 +178,7 @@ constexpr TextEntry kTexts[] = {
     {MessageDatabaseDamaged, G, 0, u"The database is damaged.", u"数据库已损坏。", "database_damaged"},
     {MessageNoPassword, G, 0, u"No password was given.", u"未输入密码。", "no_password"},
     {MessageCannotWrite, G, 0, u"The file cannot be written.", u"无法写入文件。", "cannot_write"},
-    {MessageChromiumAccessibility, G, 0, u"Chromium and Chrome show their pages to other programs only with accessibility turned on, so Markvault could take only the window title. Start the browser with --force-renderer-accessibility (or with ACCESSIBILITY_ENABLED=1 in its environment) and grab again.", u"Chromium 和 Chrome 只有在开启辅助功能时才向其他程序提供网页内容，因此 Markvault 只取得了窗口标题。请用 --force-renderer-accessibility 参数（或在环境中设置 ACCESSIBILITY_ENABLED=1）启动浏览器，然后再次抓取。", "chromium_accessibility"},
+    {MessageChromiumAccessibility, G, 0, u"Chromium and Chrome show their pages to other programs only with accessibility on, so only the window title was taken. Start the browser with --force-renderer-accessibility (or ACCESSIBILITY_ENABLED=1 in its environment) and grab again.", u"Chromium 和 Chrome 只有在开启辅助功能时才向其他程序提供网页内容，因此 Markvault 只取得了窗口标题。请用 --force-renderer-accessibility 参数（或在环境中设置 ACCESSIBILITY_ENABLED=1）启动浏览器，然后再次抓取。", "chromium_accessibility"},
     {MessageDropRefused, G, 0, u"Only links, text, Internet shortcuts (.url) and Markvault databases (.mvd) can be dropped here:", u"只能拖放链接、文本、Internet 快捷方式 (.url) 和 Markvault 数据库 (.mvd):", "drop_refused"},
 
     {TooltipNewDatabase, T, 1, u"Create a new Markvault Database", u"新建MVD数据库"},
@@ -246,6 +246,10 @@ constexpr TextEntry kTexts[] = {
     {ColumnBrowserDefault, P, 0, u"Default", u"系统默认", "browser_default"},
     {StatusValid, P, 0, u"Valid", u"有效", "status_valid"},
     {StatusInvalid, P, 0, u"Invalid", u"无效", "status_invalid"},
+    // The prompt's Cancel and the check dialog's first header keep their wording in every language.
+    {PromptCancel, R, 0, u"Cancel", u"Cancel", "prompt_cancel"},
+    {CheckHeaderOpened, P, 0, u"Verify the bookmarks", u"Verify the bookmarks", "check_header"},
+    {MessageSkinLoadFailed, G, 0, u"The skin could not be loaded, so the built-in skin is used instead:", u"无法加载该皮肤，已改用内置皮肤:", "skin_load_failed"},
     // Offered on Chinese systems only, so both wordings are the Chinese one.
     {HomePageOfferTitle, P, 0, u"Markvault - 推荐", u"Markvault - 推荐", "home_page_offer_title"},
     {HomePageOfferText, P, 0, u"把 精品网站导航及点评 设定为IE首页?", u"把 精品网站导航及点评 设定为IE首页?", "home_page_offer_text"},

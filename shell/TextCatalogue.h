@@ -242,6 +242,9 @@ enum class Text {
     ColumnBrowserDefault,
     StatusValid,
     StatusInvalid,
+    PromptCancel,
+    CheckHeaderOpened,
+    MessageSkinLoadFailed,
     HomePageOfferTitle,
     HomePageOfferText,
 };

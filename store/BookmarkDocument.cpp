@@ -1,11 +1,51 @@
 #include "store/BookmarkDocument.h"
 
+#include "platform/SafeRead.h"
+#include "store/ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace mv::store {
+namespace {
 
-BookmarkDocument::BookmarkDocument(BrowserImages* images) : tree_(images) {}
+// A file larger than the loader reads is no database; it is not kept as a backup either.
+constexpr qint64 kMaxDatabaseBytes = static_cast<qint64>(kMaxMemberBytes) + (qint64{1} << 20);
+const QString kDatabaseEnding = QStringLiteral(".mvd");
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+// What identifies an item across a reload, where handles are new: its creation time, title and
+// address.
+struct ItemIdentity {
+    SystemTime created{};
+    QString title;
+    QString address;
+
+    static std::optional<ItemIdentity> of(const BookmarkItem* item) {
+        if (item == nullptr || item->isRoot()) {
+            return std::nullopt;
+        }
+        const BookmarkRecord& record = *item->record();
+        return ItemIdentity{record.created, slotText(record.title), slotText(record.address)};
+    }
+    bool matches(const BookmarkRecord& record) const {
+        return std::memcmp(&record.created, &created, sizeof created) == 0 && slotText(record.title) == title &&
+               slotText(record.address) == address;
+    }
+};
+
+} // namespace
+
+BookmarkDocument::BookmarkDocument(BrowserImages* images)
+    : images_(images), tree_(images), lockFolder_(platform::defaultLockFolder()) {}
 
 BookmarkDocument::~BookmarkDocument() = default;
 
@@ -25,7 +65,31 @@ void BookmarkDocument::setPath(const QString& path) {
 
 void BookmarkDocument::setHeader(const DatabaseHeader& header) {
     file_.setHeader(header);
+    guardCoreDumps();
     Q_EMIT headerChanged();
+}
+
+void BookmarkDocument::guardCoreDumps() {
+    // A protected database's records (and a password typed for it) stay out of core dumps.
+    if (file_.header().passwordSet == 1) {
+        if (!noCoreDumps_) {
+            noCoreDumps_.emplace();
+        }
+    } else {
+        noCoreDumps_.reset();
+    }
+}
+
+void BookmarkDocument::forgetDisk() {
+    diskKey_.clear();
+    diskFacts_ = {};
+    partial_ = false;
+    partialReason_.clear();
+}
+
+void BookmarkDocument::setLocking(const QString& folder, std::chrono::milliseconds wait) {
+    lockFolder_ = folder;
+    lockWait_ = wait;
 }
 
 bool BookmarkDocument::perform(const std::shared_ptr<DocumentCommand>& command) {
@@ -167,18 +231,31 @@ PasswordChange BookmarkDocument::setPassword(const QString& oldPassword, const Q
 void BookmarkDocument::startNew() {
     tree_.clearAll();
     file_.startNew();
+    guardCoreDumps();
     Q_EMIT headerChanged();
     setPath(QString());
     backedByFile_ = false;
+    forgetDisk();
+}
+
+void BookmarkDocument::startNewAt(const QString& path) {
+    startNew();
+    diskKey_ = fileKey(path);
 }
 
 FileResult BookmarkDocument::open(const QString& path, const PasswordPrompt& askPassword) {
     tree_.clearAll();
     FileResult result = file_.load(path, tree_, askPassword);
+    guardCoreDumps();
     Q_EMIT headerChanged();
+    forgetDisk();
     if (result) {
         setPath(path);
         setModified(false);
+        diskKey_ = fileKey(path);
+        diskFacts_ = file_.fileFacts();
+        partial_ = result.partial;
+        partialReason_ = result.partial ? result.reason : QString();
     } else {
         // A partly read tree is never shown as if it were the file.
         tree_.clearAll();
@@ -188,21 +265,178 @@ FileResult BookmarkDocument::open(const QString& path, const PasswordPrompt& ask
     return result;
 }
 
-FileResult BookmarkDocument::save() {
+FileResult BookmarkDocument::reload(const PasswordPrompt& askPassword) {
+    if (path_.isEmpty()) {
+        return {FileError::NotFound};
+    }
+    const std::optional<ItemIdentity> focused = ItemIdentity::of(tree_.currentItem());
+    const DatabaseHeader before = file_.header();
+    BookmarkTree loaded(images_);
+    loaded.setHotCapacity(tree_.hotCapacity());
+    FileResult result = file_.load(path_, loaded, askPassword);
+    if (!result) {
+        file_.setHeader(before);
+        return result;
+    }
+    // The loaded tree moves over as the file format carries it: levels, expansion, marks, hot list.
+    FlatTree flat = loaded.flatten();
+    tree_.clearAll();
+    tree_.rebuild(flat.records, flat.hotCount);
+    if (focused) {
+        for (const BookmarkRecord* record : tree_.recordList()) {
+            if (focused->matches(*record)) {
+                tree_.setCurrentItem(tree_.itemForRecord(record));
+                break;
+            }
+        }
+    }
+    guardCoreDumps();
+    Q_EMIT headerChanged();
+    diskKey_ = fileKey(path_);
+    diskFacts_ = file_.fileFacts();
+    partial_ = result.partial;
+    partialReason_ = result.partial ? result.reason : QString();
+    backedByFile_ = true;
+    setModified(false);
+    return result;
+}
+
+DiskChange BookmarkDocument::checkDisk() {
+    if (diskKey_.isEmpty()) {
+        return DiskChange::NoFile;
+    }
+    const platform::FileFacts now = platform::fileFactsOf(diskKey_);
+    if (!now.exists) {
+        return diskFacts_.exists ? DiskChange::Gone : DiskChange::Unchanged;
+    }
+    if (now.sameVersionAs(diskFacts_)) {
+        return DiskChange::Unchanged;
+    }
+    QByteArray current;
+    const platform::ReadOutcome read = platform::readRegularFile(diskKey_, kMaxDatabaseBytes, current, true);
+    if (!read || read.facts.digest != diskFacts_.digest) {
+        return DiskChange::Changed;
+    }
+    // The same bytes under a new date (a sync client rewrote them, a touch): nothing to reload.
+    diskFacts_ = read.facts;
+    return DiskChange::Unchanged;
+}
+
+FileResult BookmarkDocument::holdLock(const QString& path) {
+    const QString key = fileKey(path);
+    if (heldLock_.isHeld() && heldLock_.key() == key) {
+        return {};
+    }
+    platform::FileLock lock;
+    FileResult result = lockFor(key, lock);
+    if (result) {
+        heldLock_ = std::move(lock);
+    }
+    return result;
+}
+
+FileResult BookmarkDocument::lockFor(const QString& key, platform::FileLock& lock) {
+    if (heldLock_.isHeld() && heldLock_.key() == key) {
+        return {};
+    }
+    platform::LockFailure why;
+    lock = platform::FileLock::acquire(lockFolder_, key, lockWait_, &why);
+    return lock.isHeld() ? FileResult{} : FileResult{FileError::Locked, why.reason()};
+}
+
+FileResult BookmarkDocument::save(const SaveOptions& options) {
     if (path_.isEmpty()) {
         return {FileError::CannotWrite, QStringLiteral("the database has no file name yet")};
     }
-    return saveAs(path_);
+    return saveAs(path_, options);
 }
 
-FileResult BookmarkDocument::saveAs(const QString& path) {
-    FileResult result = file_.save(path, tree_);
+FileResult BookmarkDocument::saveAs(const QString& path, const SaveOptions& options) {
+    const QString key = fileKey(path);
+    platform::FileLock lock;
+    FileResult result = lockFor(key, lock);
+    if (result) {
+        result = writeTree(key, options);
+    }
     if (result) {
         setPath(path);
         setModified(false);
         backedByFile_ = true;
     }
     return result;
+}
+
+FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& options) {
+    const bool ownFile = key == diskKey_;
+    if (ownFile && partial_ && !options.overwrite) {
+        return {FileError::PartlyLoaded, partialReason_};
+    }
+    // What is there now: compared with what was read, and kept as the backup.
+    QByteArray current;
+    const platform::ReadOutcome read = platform::readRegularFile(key, kMaxDatabaseBytes, current);
+    if (!read && read.error != platform::ReadError::NotFound) {
+        return {FileError::CannotWrite, read.reason()};
+    }
+    if (ownFile && !options.overwrite) {
+        const bool changed = read.facts.exists != diskFacts_.exists ||
+                             (read.facts.exists && !read.facts.sameVersionAs(diskFacts_) &&
+                              platform::contentDigest(current) != diskFacts_.digest);
+        if (changed) {
+            return {FileError::ChangedOnDisk};
+        }
+    }
+    if (read.facts.links > 1 && !options.inPlaceWhenHardLinked) {
+        return {FileError::HardLinked};
+    }
+    const QDateTime now = tree_.now();
+    DatabaseBackups backups(key, backups_);
+    QString kept;
+    if (read.ok() && backups_.enabled) {
+        const platform::WriteOutcome backedUp = backups.keep(bytesOf(current), now, &kept);
+        if (!backedUp) {
+            return {FileError::CannotWrite,
+                    QStringLiteral("the backup in %1 could not be written: %2").arg(backups.folder(), backedUp.reason())};
+        }
+    }
+    file_.allowInPlaceWrites(options.inPlaceWhenHardLinked);
+    const FileResult result = file_.save(key, tree_);
+    file_.allowInPlaceWrites(false);
+    if (!result) {
+        if (!kept.isEmpty()) {
+            QFile::remove(kept); // the file it kept is still there
+        }
+        return result;
+    }
+    if (backups_.enabled) {
+        backups.rotate(now);
+    }
+    diskKey_ = key;
+    diskFacts_ = file_.fileFacts();
+    partial_ = false;
+    partialReason_.clear();
+    return result;
+}
+
+QString BookmarkDocument::conflictCopyPath(const QString& path, const QDateTime& when) {
+    const QFileInfo file(path);
+    QString name = file.fileName();
+    if (name.endsWith(kDatabaseEnding, Qt::CaseInsensitive)) {
+        name.chop(kDatabaseEnding.size());
+    }
+    const QString stem = file.dir().filePath(name + QStringLiteral(" (conflict %1").arg(when.toString(
+                                                                                 QStringLiteral("yyyy-MM-dd HHmmss"))));
+    QString copy = stem + QStringLiteral(")") + kDatabaseEnding;
+    for (int number = 2; QFileInfo::exists(copy); ++number) {
+        copy = stem + QStringLiteral(" %1)").arg(number) + kDatabaseEnding;
+    }
+    return copy;
+}
+
+FileResult BookmarkDocument::saveConflictCopy() {
+    if (path_.isEmpty()) {
+        return {FileError::CannotWrite, QStringLiteral("the database has no file name yet")};
+    }
+    return saveAs(conflictCopyPath(path_, tree_.now()));
 }
 
 FileResult BookmarkDocument::importDatabase(const QString& path, const PasswordPrompt& askPassword) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/FileLock.h"
+#include "platform/Secrets.h"
+#include "store/Backups.h"
 #include "store/BookmarkTree.h"
 #include "store/DatabaseFile.h"
 #include "store/DocumentCommands.h"
@@ -7,7 +10,9 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace mv::store {
@@ -17,9 +22,26 @@ inline constexpr int kMaxDescriptionLength = 127;
 
 enum class PasswordChange { Changed, WrongOldPassword };
 
+// What a save may do that it does not do unasked.
+struct SaveOptions {
+    // Write over the document's own file although it changed on disk since it was read, or although
+    // it was read only in part.
+    bool overwrite = false;
+    // Write a file that has other names (hard links) in place, so that every name sees the change.
+    bool inPlaceWhenHardLinked = false;
+};
+
+// How the document's file on disk compares with the version the document last read or wrote.
+enum class DiskChange { Unchanged, Changed, Gone, NoFile };
+
 // The open bookmark database: its tree, its header, its path and whether it has unsaved changes.
 // Every change of the data goes through a command of the document (the tree's own view state —
 // marks, focus, expansion of single items — is set on the tree directly).
+//
+// Saving never loses somebody else's work: each save holds the database's lock (other processes
+// of this program wait for it), writes over the document's own file only when it is still the
+// version the document read or wrote last (ChangedOnDisk otherwise), never over a file that was
+// read only in part (PartlyLoaded), and first keeps the file it replaces as a backup.
 class BookmarkDocument : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +57,9 @@ public:
     void setModified(bool modified);
     // True after a successful open or save, false after a reset to an empty database.
     bool isBackedByFile() const { return backedByFile_; }
+    // The file opened had records missing or a damaged member; no save goes over it unasked.
+    bool isPartial() const { return partial_; }
+    const QString& partialReason() const { return partialReason_; }
 
     // Applies a command; on success the document is modified and the command is announced, so
     // that an undo stack can keep it.
@@ -71,20 +96,44 @@ public:
 
     // An empty, unnamed database.
     void startNew();
+    // An empty database that is to become the file `path`, which does not exist yet: a save finds it
+    // changed when somebody else has made it meanwhile.
+    void startNewAt(const QString& path);
     // Replaces the database with the file's. On failure the tree is empty and the document unnamed,
-    // so the file that failed is never written over by a later save.
+    // so the file that failed is never written over by a later save. A partial load succeeds with
+    // FileResult::partial set.
     FileResult open(const QString& path, const PasswordPrompt& askPassword);
+    // Reads the document's own file again, keeping the focused item when it is still there. On
+    // failure the document stays as it was.
+    FileResult reload(const PasswordPrompt& askPassword);
     // Saves to the document's path; it must have one.
-    FileResult save();
+    FileResult save(const SaveOptions& options = {});
     // Saves to `path`, which becomes the document's path on success. A failed save keeps the
     // modified flag.
-    FileResult saveAs(const QString& path);
+    FileResult saveAs(const QString& path, const SaveOptions& options = {});
+    // Saves beside the document's file as "NAME (conflict YYYY-MM-DD HHMMSS).mvd", which becomes
+    // the document's path: where the silent saves put what they may not write over the file.
+    FileResult saveConflictCopy();
+    static QString conflictCopyPath(const QString& path, const QDateTime& when);
+    // Looks at the document's file on disk now.
+    DiskChange checkDisk();
+
+    // Holds the lock of `path` from now until releaseLock() or the document's end, so that a
+    // read-modify-write (a command-line change) is one step for every other writer.
+    FileResult holdLock(const QString& path);
+    void releaseLock() { heldLock_.release(); }
+    void setBackupPolicy(BackupPolicy policy) { backups_ = std::move(policy); }
+    const BackupPolicy& backupPolicy() const { return backups_; }
+    // Where lock files go and how long a save waits for another writer.
+    void setLocking(const QString& folder, std::chrono::milliseconds wait);
     // Adds the file's items after the existing ones, as one command; its header becomes the
     // document's header.
     FileResult importDatabase(const QString& path, const PasswordPrompt& askPassword);
 
     // For tests of failing storage.
     void setWriteFunction(platform::WriteFunction write) { file_.setWriteFunction(std::move(write)); }
+    // A path the document writes to, as its file system sees it: the lock's and backups' key.
+    static QString fileKey(const QString& path) { return platform::resolveSaveTarget(path); }
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
@@ -96,12 +145,27 @@ private:
     friend class ReplaceHeaderCommand;
     void setHeader(const DatabaseHeader& header);
     void setPath(const QString& path);
+    void guardCoreDumps();
+    void forgetDisk();
+    FileResult lockFor(const QString& key, platform::FileLock& lock);
+    FileResult writeTree(const QString& key, const SaveOptions& options);
 
+    BrowserImages* images_;
     BookmarkTree tree_;
     DatabaseFile file_;
     QString path_;
     bool modified_ = false;
     bool backedByFile_ = false;
+    bool partial_ = false;
+    QString partialReason_;
+    // The file last read or written, by its key, as it was then.
+    QString diskKey_;
+    platform::FileFacts diskFacts_;
+    BackupPolicy backups_;
+    QString lockFolder_;
+    std::chrono::milliseconds lockWait_{std::chrono::seconds(10)};
+    platform::FileLock heldLock_;
+    std::optional<platform::NoCoreDumps> noCoreDumps_;
 };
 
 } // namespace mv::store

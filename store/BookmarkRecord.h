@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace mv::store {
@@ -96,6 +97,11 @@ template <std::size_t N> void setSlotText(char16_t (&slot)[N], QStringView text)
 template <std::size_t N> QString slotText(const char16_t (&slot)[N]) {
     const std::size_t length = std::find(slot, slot + N, u'\0') - slot;
     return QString(reinterpret_cast<const QChar*>(slot), static_cast<qsizetype>(length));
+}
+
+// The same text in place, for reading without a copy.
+template <std::size_t N> std::u16string_view slotView(const char16_t (&slot)[N]) {
+    return {slot, static_cast<std::size_t>(std::find(slot, slot + N, u'\0') - slot)};
 }
 
 template <std::size_t N> bool slotIsEmpty(const char16_t (&slot)[N]) {

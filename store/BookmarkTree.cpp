@@ -9,21 +9,19 @@
 
 namespace mv::store {
 
-int BookmarkItem::depth() const {
-    int ancestors = 0;
-    for (const BookmarkItem* up = parent_; up != nullptr && !up->isRoot(); up = up->parent_) {
-        ++ancestors;
+BookmarkItem::~BookmarkItem() {
+    if (!children_.empty()) {
+        BookmarkTree::freeItems(std::move(children_));
     }
-    return ancestors;
 }
 
 bool BookmarkItem::contains(const BookmarkItem* other) const {
-    for (const BookmarkItem* up = other; up != nullptr; up = up->parent_) {
-        if (up == this) {
-            return true;
-        }
+    // Only the levels between the two are climbed, not every ancestor of `other`.
+    const BookmarkItem* up = other;
+    for (int steps = other != nullptr ? other->depth_ - depth_ : -1; steps > 0 && up != nullptr; --steps) {
+        up = up->parent_;
     }
-    return false;
+    return up != nullptr && up == this;
 }
 
 RecordEdit RecordEdit::of(const BookmarkRecord& record) {
@@ -48,6 +46,19 @@ BookmarkTree::BookmarkTree(BrowserImages* images)
 
 BookmarkTree::~BookmarkTree() {
     freeItems(std::move(root_.children_));
+}
+
+BookmarkTree::OneClockReading::OneClockReading(BookmarkTree& tree)
+    : tree_(tree), outermost_(!tree.oneReading_.has_value()) {
+    if (outermost_) {
+        tree_.oneReading_ = toSystemTime(tree_.now());
+    }
+}
+
+BookmarkTree::OneClockReading::~OneClockReading() {
+    if (outermost_) {
+        tree_.oneReading_.reset();
+    }
 }
 
 BookmarkTree::BulkChange::BulkChange(BookmarkTree& tree) : tree_(tree) {
@@ -129,10 +140,10 @@ void BookmarkTree::removeFromHotList(int row) {
 }
 
 BookmarkItem* BookmarkTree::createItem(const NewItem& wanted, BookmarkItem* parent, int row) {
-    if (!ownsItem(parent) || row < -1 || row > parent->childCount()) {
+    if (!ownsItem(parent) || row < -1 || row > parent->childCount() || isAtNestingLimit(parent)) {
         return nullptr;
     }
-    auto record = std::make_unique<BookmarkRecord>(blankRecord());
+    OwnedRecord record(std::make_unique<BookmarkRecord>(blankRecord()));
     BrowserChoice browser;
     if (images_ != nullptr && !wanted.browserPath.isEmpty()) {
         browser = images_->browserFromPath(wanted.browserPath);
@@ -149,7 +160,7 @@ BookmarkItem* BookmarkTree::createItem(const NewItem& wanted, BookmarkItem* pare
     setSlotText(record->address, wanted.address);
     record->isLink = wanted.imageOverride == 0 ? 0 : 1;
     record->visitCount = 1;
-    record->created = record->lastVisited = toSystemTime(now());
+    record->created = record->lastVisited = oneReading_ ? *oneReading_ : toSystemTime(now());
     record->fingerprint = wanted.fingerprint;
     return attach(std::move(record), image, parent, row < 0 ? parent->childCount() : row);
 }
@@ -175,6 +186,7 @@ void BookmarkTree::insertChild(BookmarkItem* parent, int row, std::unique_ptr<Bo
         Q_EMIT itemsAboutToBeInserted(parent, row, row);
     }
     item->parent_ = parent;
+    updateDepths(item.get());
     parent->children_.insert(parent->children_.begin() + row, std::move(item));
     renumberFrom(parent, row);
     if (notifying_) {
@@ -185,7 +197,7 @@ void BookmarkTree::insertChild(BookmarkItem* parent, int row, std::unique_ptr<Bo
     }
 }
 
-BookmarkItem* BookmarkTree::attach(std::unique_ptr<BookmarkRecord> record, int image, BookmarkItem* parent, int row) {
+BookmarkItem* BookmarkTree::attach(OwnedRecord record, int image, BookmarkItem* parent, int row) {
     auto item = std::make_unique<BookmarkItem>();
     BookmarkItem* added = item.get();
     added->image_ = image;
@@ -196,6 +208,38 @@ BookmarkItem* BookmarkTree::attach(std::unique_ptr<BookmarkRecord> record, int i
     itemsByHandle_.emplace(added->handle_, added);
     insertChild(parent, row, std::move(item));
     return added;
+}
+
+void BookmarkTree::updateDepths(BookmarkItem* top) {
+    top->depth_ = top->parent_ != nullptr ? top->parent_->depth_ + 1 : -1;
+    if (top->children_.empty()) {
+        return;
+    }
+    std::vector<BookmarkItem*> pending{top};
+    while (!pending.empty()) {
+        BookmarkItem* item = pending.back();
+        pending.pop_back();
+        for (const auto& child : item->children_) {
+            child->depth_ = item->depth_ + 1;
+            if (!child->children_.empty()) {
+                pending.push_back(child.get());
+            }
+        }
+    }
+}
+
+int BookmarkTree::subtreeHeight(const BookmarkItem* top) {
+    int deepest = top->depth_;
+    std::vector<const BookmarkItem*> pending{top};
+    while (!pending.empty()) {
+        const BookmarkItem* item = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, item->depth_);
+        for (const auto& child : item->children_) {
+            pending.push_back(child.get());
+        }
+    }
+    return deepest - top->depth_;
 }
 
 void BookmarkTree::collectSubtree(BookmarkItem* item, std::vector<BookmarkItem*>& out) const {
@@ -263,9 +307,13 @@ void BookmarkTree::freeItems(std::vector<std::unique_ptr<BookmarkItem>> pending)
     while (!pending.empty()) {
         std::unique_ptr<BookmarkItem> item = std::move(pending.back());
         pending.pop_back();
+        if (!item) {
+            continue;
+        }
         for (auto& child : item->children_) {
             pending.push_back(std::move(child));
         }
+        item->children_.clear(); // so that its own destructor finds nothing left to free
     }
 }
 
@@ -391,8 +439,20 @@ void BookmarkTree::reattach(DetachedItems&& detached) {
     detached = DetachedItems();
 }
 
-bool BookmarkTree::moveItem(BookmarkItem* item, BookmarkItem* parent, int row) {
+bool BookmarkTree::moveItem(BookmarkItem* item, BookmarkItem* parent, int row, bool* tooDeep) {
+    if (tooDeep != nullptr) {
+        *tooDeep = false;
+    }
     if (!ownsItem(item) || item->isRoot() || !ownsItem(parent) || item->contains(parent)) {
+        return false;
+    }
+    // A move may keep a subtree as deep as it already is (a file deeper than the limit loads), never
+    // take it deeper past the limit.
+    const int newDepth = parent->depth_ + 1;
+    if (newDepth > item->depth_ && newDepth + subtreeHeight(item) >= kMaxNestingDepth) {
+        if (tooDeep != nullptr) {
+            *tooDeep = true;
+        }
         return false;
     }
     BookmarkItem* from = item->parent_;
@@ -416,6 +476,9 @@ bool BookmarkTree::moveItem(BookmarkItem* item, BookmarkItem* parent, int row) {
     from->children_.erase(from->children_.begin() + fromRow);
     parent->children_.insert(parent->children_.begin() + toRow, std::move(moving));
     item->parent_ = parent;
+    if (from != parent) {
+        updateDepths(item);
+    }
     renumberFrom(from, std::min(fromRow, from == parent ? toRow : fromRow));
     if (from != parent) {
         renumberFrom(parent, toRow);

@@ -3,6 +3,7 @@
 #include "store/BookmarkRecord.h"
 #include "store/BrowserImages.h"
 #include "store/HotList.h"
+#include "store/RecordBlock.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -18,10 +20,23 @@ namespace mv::store {
 
 class BookmarkTree;
 
+// The deepest nesting the program builds: an item sits at most this many levels below the top
+// (depth() below kMaxNestingDepth). Every way of making or moving items keeps to it; files deeper
+// than this but within kMaxLoadDepth still load.
+inline constexpr int kMaxNestingDepth = 1000;
+// The loader refuses deeper trees as damaged; saving refuses them too.
+inline constexpr int kMaxLoadDepth = 10000;
+
 // One node of the tree. The invisible root has no record; every other item owns exactly one.
 // Records are read through the item; they change only through the tree, which announces it.
 class BookmarkItem {
 public:
+    BookmarkItem() = default;
+    // Frees the subtree without one nested destructor call per level.
+    ~BookmarkItem();
+    BookmarkItem(const BookmarkItem&) = delete;
+    BookmarkItem& operator=(const BookmarkItem&) = delete;
+
     BookmarkItem* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     BookmarkItem* child(int row) const { return children_.at(static_cast<std::size_t>(row)).get(); }
@@ -36,8 +51,8 @@ public:
     bool isMarked() const { return marked_; }
     // The run-time handle kept in the record's treeItem field; 0 for the root.
     std::uint32_t handle() const { return handle_; }
-    // Ancestors excluding the root: 0 for a top-level item.
-    int depth() const;
+    // Ancestors excluding the root: 0 for a top-level item. Kept on the item, so asking is free.
+    int depth() const { return depth_ < 0 ? 0 : depth_; }
     // True when `other` is this item or lies below it.
     bool contains(const BookmarkItem* other) const;
 
@@ -45,12 +60,13 @@ private:
     friend class BookmarkTree;
     BookmarkItem* parent_ = nullptr;
     std::vector<std::unique_ptr<BookmarkItem>> children_;
-    std::unique_ptr<BookmarkRecord> record_;
+    OwnedRecord record_;
     int row_ = 0;
     int image_ = 0;
     bool expanded_ = false;
     bool marked_ = false;
     std::uint32_t handle_ = 0;
+    int depth_ = -1; // -1 for the root
 };
 
 struct NewItem {
@@ -142,7 +158,8 @@ public:
     void removeFromHotList(int row);
 
     // Inserts at `row` of `parent` (-1 = after the last child). Returns none, and makes no record,
-    // when the parent is not an item of this tree or the row is out of range.
+    // when the parent is not an item of this tree, the row is out of range or the item would sit
+    // kMaxNestingDepth levels deep.
     BookmarkItem* createItem(const NewItem& item, BookmarkItem* parent, int row = -1);
     // Frees the item's record and those of all its descendants.
     void deleteItem(BookmarkItem* item);
@@ -159,9 +176,14 @@ public:
 
     // Moves an item with its subtree below `parent` so that it ends at `row` there (-1 = last).
     // The records stay the same objects with the same handles. False, and nothing moves, when the
-    // item is the root or not in the tree, the parent is the item itself or below it, or the row
-    // is out of range.
-    bool moveItem(BookmarkItem* item, BookmarkItem* parent, int row);
+    // item is the root or not in the tree, the parent is the item itself or below it, the row is
+    // out of range, or the subtree would reach deeper than kMaxNestingDepth (and deeper than it is).
+    // `tooDeep`, when given, tells the last reason from the others.
+    bool moveItem(BookmarkItem* item, BookmarkItem* parent, int row, bool* tooDeep = nullptr);
+    // True when an item below `parent` would be too deep to be made.
+    static bool isAtNestingLimit(const BookmarkItem* parent) { return parent->depth_ + 1 >= kMaxNestingDepth; }
+    // Levels below `item` down to its deepest descendant (0 for an item without children).
+    static int subtreeHeight(const BookmarkItem* item);
 
     // Writes the edited fields (cut to their slots), recomputes the fingerprint, the folder-or-link
     // state and the image, and announces the change.
@@ -205,6 +227,21 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     QDateTime now() const { return clock_(); }
 
+    // While one lives, the items made get the time read from the clock when it was made, instead
+    // of a reading each: an import stamps all its links alike, and every reading of the local
+    // time is a time-zone lookup. Nested ones keep the outermost reading.
+    class OneClockReading {
+    public:
+        explicit OneClockReading(BookmarkTree& tree);
+        ~OneClockReading();
+        OneClockReading(const OneClockReading&) = delete;
+        OneClockReading& operator=(const OneClockReading&) = delete;
+
+    private:
+        BookmarkTree& tree_;
+        bool outermost_;
+    };
+
     // Bulk work (load, import) announces one reset instead of every item: while a BulkChange
     // lives, per-item signals are held back; nested ones reset once.
     class BulkChange {
@@ -221,10 +258,16 @@ public:
     // Saving: sets the hot marks from the hot list and copies every record in pre-order with its
     // level, expanded and selected state.
     FlatTree flatten();
+    // The same walk without the copy: every record, its level, expanded and selected state written
+    // first, handed to `take` in pre-order. Saving streams them into the file this way.
+    void forEachRecordToSave(const std::function<void(const BookmarkRecord&)>& take);
     // Loading: attaches the records in array order below what the tree already holds, restores
     // expansion, selection and the hot list. False when a record climbs more than 10000 levels;
     // the records attached so far stay.
     bool rebuild(std::span<const BookmarkRecord> records, std::uint32_t storedHotCount);
+    // The same for records read into a block: the tree keeps them where they lie, the block
+    // staying alive while any of them is in use.
+    bool rebuild(RecordBlockRef block, std::uint32_t storedHotCount);
 
 Q_SIGNALS:
     void itemsAboutToBeInserted(mv::store::BookmarkItem* parent, int first, int last);
@@ -239,7 +282,7 @@ Q_SIGNALS:
     void resetDone();
 
 private:
-    BookmarkItem* attach(std::unique_ptr<BookmarkRecord> record, int image, BookmarkItem* parent, int row);
+    BookmarkItem* attach(OwnedRecord record, int image, BookmarkItem* parent, int row);
     void insertChild(BookmarkItem* parent, int row, std::unique_ptr<BookmarkItem> item);
     void becomeFolder(BookmarkItem* item);
     void becomeLink(BookmarkItem* item);
@@ -249,6 +292,8 @@ private:
     // Removes rows of one parent, highest first so that every announced row is still right.
     void removeRows(BookmarkItem* parent, std::vector<int> rows, DetachedItems& detached);
     void renumberFrom(BookmarkItem* parent, int row);
+    // Sets the depth of `item` below its parent, and of its whole subtree when it has one.
+    static void updateDepths(BookmarkItem* item);
     void announceChange(BookmarkItem* item);
     std::uint32_t nextHandle();
 
@@ -264,6 +309,7 @@ private:
     bool notifying_ = true;
     int bulkDepth_ = 0;
     Clock clock_;
+    std::optional<SystemTime> oneReading_;
 };
 
 template <typename Visitor> void BookmarkTree::forEachItem(Visitor visitor) const {

@@ -3,10 +3,13 @@
 #include "crypto/CipherSuite.h"
 #include "store/BookmarkTree.h"
 #include "store/FormatParameters.h"
+#include "store/RecordBlock.h"
 #include "store/ZipArchive.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/SafeRead.h"
+#include "platform/Secrets.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -20,9 +23,49 @@ template <typename T> std::span<std::uint8_t> bytesOf(T& value) {
     return {reinterpret_cast<std::uint8_t*>(&value), sizeof value};
 }
 
-std::span<std::uint8_t> bytesOf(std::vector<BookmarkRecord>& records) {
-    return {reinterpret_cast<std::uint8_t*>(records.data()), records.size() * sizeof(BookmarkRecord)};
-}
+// Takes the records of a save in groups, enciphered when the database has a password, into the
+// payload member: the payload never exists whole beside the tree.
+class PayloadStream {
+public:
+    PayloadStream(ZipWriter& zip, std::optional<std::array<std::uint8_t, 8>> key)
+        : zip_(zip), key_(key), group_(kGroupRecords) {}
+
+    void add(const BookmarkRecord& record) {
+        group_[used_++] = record;
+        ++count_;
+        if (used_ == group_.size()) {
+            flush();
+        }
+    }
+    bool finish() {
+        flush();
+        return written_;
+    }
+    std::uint64_t count() const { return count_; }
+
+private:
+    // 64 records, about 124 KiB: large enough for the deflater, small enough for the caches.
+    static constexpr std::size_t kGroupRecords = 64;
+
+    void flush() {
+        if (used_ == 0) {
+            return;
+        }
+        const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(group_.data()), used_ * kRecordSize);
+        if (key_) {
+            crypto::applyCipher(bytes, *key_, crypto::Direction::Encipher, crypto::Xtea);
+        }
+        written_ = zip_.write(bytes) && written_;
+        used_ = 0;
+    }
+
+    ZipWriter& zip_;
+    std::optional<std::array<std::uint8_t, 8>> key_;
+    std::vector<BookmarkRecord> group_;
+    std::size_t used_ = 0;
+    std::uint64_t count_ = 0;
+    bool written_ = true;
+};
 
 std::span<std::uint8_t> headerPart(DatabaseHeader& header, const FormatParameters& parameters) {
     return bytesOf(header).first(parameters.headerLength);
@@ -50,26 +93,31 @@ FileResult failure(FileError error, QString reason = {}) {
     return {error, std::move(reason)};
 }
 
-FileResult readWholeFile(const QString& path, QByteArray& content) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return failure(FileError::NotFound);
+FileResult readWholeFile(const QString& path, QByteArray& content, platform::FileFacts& facts) {
+    const platform::ReadOutcome read = platform::readRegularFile(path, kMaxFileBytes, content, true);
+    switch (read.error) {
+    case platform::ReadError::None:
+        facts = read.facts;
+        return {};
+    case platform::ReadError::NotFound:
+        return failure(FileError::NotFound, read.kind.isEmpty() ? QString() : read.reason());
+    case platform::ReadError::TooLarge:
+        return failure(FileError::NotDatabase, read.reason());
+    case platform::ReadError::NotRegularFile:
+    case platform::ReadError::CannotRead:
+        break;
     }
-    if (info.isDir()) {
-        return failure(FileError::CannotRead, QStringLiteral("it is a folder"));
+    return failure(FileError::CannotRead, read.reason());
+}
+
+// The payload member must hold exactly the records the header counts. Fewer: the missing ones are
+// lost; more: the member is not what was written, and the part read was never checked.
+QString partialLoadReason(std::uint64_t wanted, std::optional<std::uint64_t> present) {
+    const std::uint64_t held = present.value_or(0);
+    if (held < wanted) {
+        return QStringLiteral("%1 of %2 bookmarks could be read").arg(held / kRecordSize).arg(wanted / kRecordSize);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return failure(FileError::CannotRead, file.errorString());
-    }
-    if (file.size() > kMaxFileBytes) {
-        return failure(FileError::NotDatabase);
-    }
-    content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return failure(FileError::CannotRead, file.errorString());
-    }
-    return {};
+    return held > wanted ? QStringLiteral("the bookmarks' member is larger than the header says") : QString();
 }
 
 // The stamp proves the key, not the rest of the header: a damaged block deciphers to garbage
@@ -127,6 +175,18 @@ QString describeFileResult(const FileResult& result, const QString& path) {
     case FileError::CannotWrite:
         what = QStringLiteral("cannot write it");
         break;
+    case FileError::Locked:
+        what = QStringLiteral("another program is changing it");
+        break;
+    case FileError::ChangedOnDisk:
+        what = QStringLiteral("it changed on disk since it was read");
+        break;
+    case FileError::PartlyLoaded:
+        what = QStringLiteral("it was read only in part, so it is not written over");
+        break;
+    case FileError::HardLinked:
+        what = QStringLiteral("it has other names (hard links); saving in place must be asked for");
+        break;
     }
     return result.reason.isEmpty() ? QStringLiteral("%1: %2").arg(path, what)
                                    : QStringLiteral("%1: %2 (%3)").arg(path, what, result.reason);
@@ -134,35 +194,61 @@ QString describeFileResult(const FileResult& result, const QString& path) {
 
 FileResult DatabaseFile::save(const QString& path, BookmarkTree& tree) {
     const FormatParameters parameters = formatParameters();
-    FlatTree flat = tree.flatten();
-    const std::span<std::uint8_t> payload = bytesOf(flat.records);
-    if (payload.size() > kMaxMemberBytes) {
+    const std::uint64_t itemCount = static_cast<std::uint64_t>(tree.itemCount());
+    const std::uint64_t payloadLength = itemCount * kRecordSize;
+    if (payloadLength > kMaxMemberBytes) {
         return failure(FileError::CannotWrite, QStringLiteral("too many bookmarks for one database"));
     }
-    if (header_.passwordSet == 1 && !payload.empty()) {
-        const auto key = header_.payloadKey();
-        crypto::applyCipher(payload, key, crypto::Direction::Encipher, crypto::Xtea);
+
+    DatabaseHeader saved = header_;
+    crypto::makeValidityStamp(saved.stamp);
+    saved.headerLength = parameters.headerLength;
+    saved.itemCount = static_cast<std::uint32_t>(itemCount);
+    saved.payloadLength = static_cast<std::uint32_t>(payloadLength);
+    saved.constant = kHeaderConstant;
+    saved.hotCount = static_cast<std::uint32_t>(tree.hotList().count());
+    DatabaseHeader work = saved;
+    encipherHeader(work, parameters, payloadLength);
+
+    // The records go from the tree through the cipher into the deflater in groups, in pre-order:
+    // besides the tree there is only the compressed archive.
+    ZipWriter zip;
+    const std::span<const std::uint8_t> headerBytes = headerPart(work, parameters);
+    bool built = zip.beginMember(parameters.headerMemberName(), headerBytes.size()) && zip.write(headerBytes) &&
+                 zip.endMember();
+    if (built && payloadLength > 0) {
+        std::optional<std::array<std::uint8_t, 8>> key;
+        if (saved.passwordSet == 1) {
+            key = saved.payloadKey();
+        }
+        PayloadStream payload(zip, key);
+        bool tooDeep = false;
+        built = zip.beginMember(parameters.payloadMemberName(), payloadLength, kPayloadDeflateLevel);
+        tree.forEachRecordToSave([&](const BookmarkRecord& record) {
+            tooDeep = tooDeep || record.level >= kMaxLoadDepth;
+            payload.add(record);
+        });
+        if (tooDeep) {
+            return failure(FileError::CannotWrite, QStringLiteral("bookmarks nested deeper than %1 levels could not be "
+                                                                  "read back")
+                                                       .arg(kMaxLoadDepth));
+        }
+        built = payload.finish() && zip.endMember() && built && payload.count() == itemCount;
     }
-
-    crypto::makeValidityStamp(header_.stamp);
-    header_.headerLength = parameters.headerLength;
-    header_.itemCount = static_cast<std::uint32_t>(flat.records.size());
-    header_.payloadLength = static_cast<std::uint32_t>(payload.size());
-    header_.constant = kHeaderConstant;
-    header_.hotCount = flat.hotCount;
-
-    DatabaseHeader work = header_;
-    encipherHeader(work, parameters, payload.size());
-
-    std::vector<ZipMember> members{{parameters.headerMemberName(), headerPart(work, parameters)}};
-    if (!payload.empty()) {
-        members.push_back({parameters.payloadMemberName(), payload});
-    }
-    const auto archive = buildZip(members);
+    header_ = saved;
+    const auto archive = built ? zip.finish() : std::nullopt;
     if (!archive) {
         return failure(FileError::CannotWrite, QStringLiteral("the archive could not be built"));
     }
-    const platform::WriteOutcome written = platform::writeFileAtomically(path, *archive, write_);
+    platform::WriteOptions options = write_;
+    options.withDigest = true;
+    const platform::WriteOutcome written = platform::writeFileAtomically(path, *archive, options);
+    if (written.hardLinked) {
+        return failure(FileError::HardLinked);
+    }
+    if (written) {
+        facts_ = written.written;
+    }
     return written ? FileResult{} : failure(FileError::CannotWrite, written.reason());
 }
 
@@ -176,7 +262,7 @@ FileResult DatabaseFile::load(const QString& path, BookmarkTree& tree, const Pas
 
 FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
     QByteArray content;
-    if (FileResult read = readWholeFile(path, content); !read) {
+    if (FileResult read = readWholeFile(path, content, facts_); !read) {
         return read;
     }
     ZipReader archive(std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
@@ -220,26 +306,40 @@ FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const
         if (!password) {
             return failure(FileError::Cancelled);
         }
-        if (!checkPassword(*password, header.storedVerifier())) {
+        const bool right = checkPassword(*password, header.storedVerifier());
+        platform::wipe(*password);
+        if (!right) {
             return failure(FileError::WrongPassword);
         }
     }
 
     // The header's count decides how many records there are, but never more than the member holds.
-    std::vector<BookmarkRecord> records;
+    // They are inflated into one block that the tree then keeps as their storage.
+    RecordBlockRef block;
     if (payloadSize) {
         const std::uint64_t wanted = std::uint64_t{header.itemCount} * kRecordSize;
         const std::uint64_t present = std::min(wanted, *payloadSize);
-        records.resize(static_cast<std::size_t>(present / kRecordSize));
-        if (!archive.readMember(parameters.payloadMemberName(), bytesOf(records))) {
+        block = RecordBlockRef(RecordBlock::create(static_cast<std::size_t>(present / kRecordSize)));
+        if (!block) {
+            return failure(FileError::CannotRead, QStringLiteral("not enough memory for its bookmarks"));
+        }
+        if (!archive.readMember(parameters.payloadMemberName(), block->bytes())) {
             return failure(FileError::Damaged);
         }
-        if (header.passwordSet == 1 && !records.empty()) {
+        if (header.passwordSet == 1 && block->count() > 0) {
             const auto key = header.payloadKey();
-            crypto::applyCipher(bytesOf(records), key, crypto::Direction::Decipher, crypto::Xtea);
+            crypto::applyCipher(block->bytes(), key, crypto::Direction::Decipher, crypto::Xtea);
         }
     }
-    return tree.rebuild(records, header.hotCount) ? FileResult{} : failure(FileError::Damaged);
+    const bool rebuilt = block ? tree.rebuild(std::move(block), header.hotCount)
+                               : tree.rebuild(std::span<const BookmarkRecord>(), header.hotCount);
+    if (!rebuilt) {
+        return failure(FileError::Damaged);
+    }
+    FileResult loaded;
+    loaded.reason = partialLoadReason(std::uint64_t{header.itemCount} * kRecordSize, payloadSize);
+    loaded.partial = !loaded.reason.isEmpty();
+    return loaded;
 }
 
 } // namespace mv::store

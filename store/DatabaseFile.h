@@ -24,16 +24,26 @@ enum class FileError {
     WrongPassword,
     Cancelled,
     CannotWrite,
+    Locked,        // another process is changing the database (the reason names it)
+    ChangedOnDisk, // the file changed since it was read; it is not written over without being asked
+    PartlyLoaded,  // the file was read only in part; it is not written over without being asked
+    HardLinked,    // the file has other names; it is written in place only when asked
 };
 
 // How an open or a save ended; `reason` carries the system's words where it gave some.
 struct FileResult {
     FileError error = FileError::None;
     QString reason{};
+    // A load that succeeded with records missing or a damaged member; `reason` says what.
+    bool partial = false;
 
     bool ok() const { return error == FileError::None; }
     explicit operator bool() const { return ok(); }
 };
+
+// The payload is deflated at zlib's fastest level: records are mostly zero padding, which every
+// level compresses alike, so the faster level costs little size and saves most of the time.
+inline constexpr int kPayloadDeflateLevel = 1;
 
 // A sentence for the command-line tool and the logs: "<path>: <what went wrong>".
 QString describeFileResult(const FileResult& result, const QString& path);
@@ -52,20 +62,27 @@ public:
     // A new database starts with a zero header.
     void startNew();
 
-    // Writes the whole file anew, atomically: on failure the previous file is left as it was.
+    // Writes the whole file anew, atomically: on failure the previous file is left as it was. A
+    // symbolic link is saved through; a file with other names (hard links) is refused unless
+    // in-place writes are allowed. A tree the loader would refuse is not written.
     FileResult save(const QString& path, BookmarkTree& tree);
     // Attaches the file's records to the tree. Every failure (unreadable or damaged file, wrong or
     // cancelled password, bad tree shape) leaves a zero header.
     FileResult load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword);
 
+    // The file as the last load read it or the last save wrote it, with the digest of its bytes.
+    const platform::FileFacts& fileFacts() const { return facts_; }
+    void allowInPlaceWrites(bool allowed) { write_.inPlaceWhenHardLinked = allowed; }
+
     // For tests of failing storage.
-    void setWriteFunction(platform::WriteFunction write) { write_ = std::move(write); }
+    void setWriteFunction(platform::WriteFunction write) { write_.write = std::move(write); }
 
 private:
     FileResult loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword);
 
     DatabaseHeader header_;
-    platform::WriteFunction write_;
+    platform::WriteOptions write_;
+    platform::FileFacts facts_;
 };
 
 } // namespace mv::store

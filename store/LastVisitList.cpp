@@ -20,15 +20,17 @@ LastVisitEntry LastVisitEntry::of(const BookmarkRecord& record) {
             HotList::rowText(record)};
 }
 
-int LastVisitList::rowOf(std::uint32_t fingerprint) const {
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [fingerprint](const LastVisitEntry& entry) {
-        return entry.fingerprint == fingerprint;
+int LastVisitList::rowOf(std::uint32_t fingerprint, const QString& address) const {
+    // Rows hold their addresses cut to what a record carries.
+    const QStringView held = QStringView(address).left(kMaxTextLength);
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [fingerprint, held](const LastVisitEntry& entry) {
+        return entry.fingerprint == fingerprint && entry.address == held;
     });
     return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
 }
 
 void LastVisitList::addToTop(LastVisitEntry entry, int capacity) {
-    const int present = rowOf(entry.fingerprint);
+    const int present = rowOf(entry.fingerprint, entry.address);
     if (present >= 0) {
         // Moved rather than removed and inserted, so that a view keeps the row's selection.
         moveRow(present, 0);

@@ -12,7 +12,7 @@ namespace mv::store {
 
 // What the last-visited list keeps of a link: enough to open it again after the bookmark is gone.
 struct LastVisitEntry {
-    std::uint32_t fingerprint = kNoFingerprint; // finds the row again when the link is visited anew
+    std::uint32_t fingerprint = kNoFingerprint; // with the address, finds the row again on a new visit
     std::uint16_t browser = kDefaultBrowser;
     std::uint16_t browserVariant = 0;
     QString address; // at most kMaxTextLength characters
@@ -30,11 +30,11 @@ class LastVisitList : public QObject {
 public:
     int count() const { return static_cast<int>(rows_.size()); }
     const LastVisitEntry& entry(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
-    // The row with this fingerprint; -1 when there is none.
-    int rowOf(std::uint32_t fingerprint) const;
+    // The row of the same link: the same fingerprint and the same address (different addresses can
+    // share a fingerprint); -1 when there is none.
+    int rowOf(std::uint32_t fingerprint, const QString& address) const;
 
-    // A visit or a capture: a row with the same fingerprint moves to the top and takes the new
-    // entry; otherwise the entry goes on top, and when the list already holds `capacity` rows
+    // A visit or a capture: the row of the same link moves to the top and takes the new entry; otherwise the entry goes on top, and when the list already holds `capacity` rows
     // the bottom one makes room first, so visits never grow the list beyond it.
     void addToTop(LastVisitEntry entry, int capacity);
     // Loading from the settings: the stored order, and no capacity.

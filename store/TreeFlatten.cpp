@@ -11,20 +11,17 @@ namespace {
 constexpr std::int64_t kMaxClimb = 10000;
 // Deeper nesting than any person builds; it only comes from a damaged file, and unbounded depth
 // would exhaust the stack of every recursive walk over the tree.
-constexpr std::int64_t kMaxDepth = 10000;
+constexpr std::int64_t kMaxDepth = kMaxLoadDepth;
 
 } // namespace
 
-FlatTree BookmarkTree::flatten() {
-    FlatTree flat;
-    flat.hotCount = static_cast<std::uint32_t>(hotList_.count());
+void BookmarkTree::forEachRecordToSave(const std::function<void(const BookmarkRecord&)>& take) {
     for (int row = 0; row < hotList_.count(); ++row) {
         if (BookmarkItem* item = itemForHandle(hotList_.handle(row)); item != nullptr && !item->isRoot()) {
             item->record_->hot = 1;
             item->record_->hotIndex = row;
         }
     }
-    flat.records.reserve(recordList_.size());
     // The depth is carried along the walk instead of counted up the ancestors for every item.
     int depth = 0;
     for (BookmarkItem* item = firstItem(); item != nullptr;) {
@@ -32,7 +29,7 @@ FlatTree BookmarkTree::flatten() {
         record.level = depth;
         record.expanded = item->isExpanded() ? 1 : 0;
         record.selected = item->isMarked() ? 1 : 0;
-        flat.records.push_back(record);
+        take(record);
         if (!item->children_.empty()) {
             item = item->children_.front().get();
             ++depth;
@@ -44,10 +41,26 @@ FlatTree BookmarkTree::flatten() {
         }
         item = item == nullptr || item->isRoot() ? nullptr : item->parent_->child(item->row_ + 1);
     }
+}
+
+FlatTree BookmarkTree::flatten() {
+    FlatTree flat;
+    flat.hotCount = static_cast<std::uint32_t>(hotList_.count());
+    flat.records.reserve(recordList_.size());
+    forEachRecordToSave([&flat](const BookmarkRecord& record) { flat.records.push_back(record); });
     return flat;
 }
 
 bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_t storedHotCount) {
+    RecordBlockRef block(RecordBlock::create(records.size()));
+    if (!block) {
+        return false;
+    }
+    std::copy(records.begin(), records.end(), block->records());
+    return rebuild(std::move(block), storedHotCount);
+}
+
+bool BookmarkTree::rebuild(RecordBlockRef block, std::uint32_t storedHotCount) {
     // Slots past the hot-list capacity could never become rows, so the table never needs to be
     // larger than the capacity, whatever count a file claims.
     const std::size_t slotCount =
@@ -60,10 +73,13 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
     std::int64_t previousDepth = -1;
     BookmarkItem* caret = nullptr;
     bool complete = true;
+    const std::span<BookmarkRecord> records(block->records(), block->count());
+    recordList_.reserve(recordList_.size() + records.size());
+    itemsByHandle_.reserve(itemsByHandle_.size() + records.size());
 
     // The previous record's stored level, not its depth in the tree, is what the next level is
     // compared with: a damaged file's jumps are measured between the records as written.
-    for (const BookmarkRecord& stored : records) {
+    for (BookmarkRecord& stored : records) {
         const std::int64_t level = stored.level;
         BookmarkItem* parent = &root_;
         std::int64_t parentDepth = -1;
@@ -92,10 +108,9 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
             break;
         }
 
-        auto record = std::make_unique<BookmarkRecord>(stored);
-        BookmarkRecord* attached = record.get();
-        const int image = recordImage(*record);
-        BookmarkItem* item = attach(std::move(record), image, parent, parent->childCount());
+        // The record stays where the file put it; the item holds a reference to the block.
+        BookmarkItem* item = attach(OwnedRecord(&stored, *block.get()), recordImage(stored), parent, parent->childCount());
+        const BookmarkRecord* attached = &stored;
         if (attached->selected == 1) {
             item->marked_ = true;
             caret = item;

@@ -90,16 +90,31 @@ int clearEmptyBookmarks(BookmarkDocument& document) {
     return count;
 }
 
+namespace {
+
+// Title or address containing the text, any case, read in place from the record's slots.
+class TextMatch {
+public:
+    explicit TextMatch(const QString& text) : wanted_(text.left(kMaxTextLength)) {}
+
+    bool operator()(const BookmarkItem* item) const {
+        const BookmarkRecord& record = *item->record();
+        return QStringView(slotView(record.title)).contains(wanted_, Qt::CaseInsensitive) ||
+               (record.fingerprint != kNoFingerprint &&
+                QStringView(slotView(record.address)).contains(wanted_, Qt::CaseInsensitive));
+    }
+
+private:
+    QString wanted_;
+};
+
+} // namespace
+
 BookmarkItem* findNext(const BookmarkTree& tree, const QString& text, const BookmarkItem* after) {
     if (text.isEmpty()) {
         return nullptr;
     }
-    const QString wanted = text.left(kMaxTextLength);
-    const auto matches = [&wanted](const BookmarkItem* item) {
-        const BookmarkRecord& record = *item->record();
-        return item->title().contains(wanted, Qt::CaseInsensitive) ||
-               (record.fingerprint != kNoFingerprint && slotText(record.address).contains(wanted, Qt::CaseInsensitive));
-    };
+    const TextMatch matches(text);
     for (BookmarkItem* item = tree.nextInPreOrder(after); after != nullptr && item != nullptr;
          item = tree.nextInPreOrder(item)) {
         if (matches(item)) {
@@ -112,6 +127,20 @@ BookmarkItem* findNext(const BookmarkTree& tree, const QString& text, const Book
         }
     }
     return nullptr;
+}
+
+std::vector<BookmarkItem*> findAll(const BookmarkTree& tree, const QString& text) {
+    std::vector<BookmarkItem*> found;
+    if (text.isEmpty()) {
+        return found;
+    }
+    const TextMatch matches(text);
+    for (BookmarkItem* item = tree.firstItem(); item != nullptr; item = tree.nextInPreOrder(item)) {
+        if (matches(item)) {
+            found.push_back(item);
+        }
+    }
+    return found;
 }
 
 } // namespace mv::store

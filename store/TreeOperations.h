@@ -23,5 +23,7 @@ int clearEmptyBookmarks(BookmarkDocument& document);
 // The next item after `after` (pre-order, wrapping to the top) whose title or address contains
 // `text`, ignoring case; none when nothing matches.
 BookmarkItem* findNext(const BookmarkTree& tree, const QString& text, const BookmarkItem* after);
+// Every item findNext() would stop at, in pre-order, found in one pass.
+std::vector<BookmarkItem*> findAll(const BookmarkTree& tree, const QString& text);
 
 } // namespace mv::store

@@ -123,41 +123,78 @@ bool equalIgnoringAsciiCase(const std::string& a, const char* b) {
     return true;
 }
 
-bool addMember(zipFile zip, const ZipMember& member) {
-    zip_fileinfo info{};
-    if (zipOpenNewFileInZip64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, member.content.size() >= 0xffffffffu ? 1 : 0) != ZIP_OK) {
-        return false;
-    }
-    bool written = true;
-    for (std::size_t offset = 0; written && offset < member.content.size(); offset += kChunk) {
-        const auto length = static_cast<unsigned>(std::min<std::size_t>(kChunk, member.content.size() - offset));
-        written = zipWriteInFileInZip(zip, member.content.data() + offset, length) == ZIP_OK;
-    }
-    return zipCloseFileInZip(zip) == ZIP_OK && written;
-}
-
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> buildZip(const std::vector<ZipMember>& members) {
-    Stream stream;
-    stream.writable = true;
-    zlib_filefunc64_def functions = fileFunctions(&stream);
-    zipFile zip = zipOpen2_64(kMemoryPath, APPEND_STATUS_CREATE, nullptr, &functions);
-    if (zip == nullptr) {
+ZipWriter::ZipWriter() : stream_(std::make_unique<ZipMemoryStream>()) {
+    stream_->writable = true;
+    zlib_filefunc64_def functions = fileFunctions(stream_.get());
+    handle_ = zipOpen2_64(kMemoryPath, APPEND_STATUS_CREATE, nullptr, &functions);
+    failed_ = handle_ == nullptr;
+}
+
+ZipWriter::~ZipWriter() {
+    if (handle_ != nullptr) {
+        zipClose(handle_, nullptr);
+    }
+}
+
+bool ZipWriter::beginMember(const std::string& name, std::uint64_t size, int level) {
+    if (failed_ || inMember_) {
+        failed_ = true;
+        return false;
+    }
+    zip_fileinfo info{};
+    inMember_ = zipOpenNewFileInZip64(handle_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      level, size >= 0xffffffffu ? 1 : 0) == ZIP_OK;
+    failed_ = !inMember_;
+    return inMember_;
+}
+
+bool ZipWriter::write(std::span<const std::uint8_t> bytes) {
+    for (std::size_t offset = 0; !failed_ && offset < bytes.size(); offset += kChunk) {
+        const auto length = static_cast<unsigned>(std::min<std::size_t>(kChunk, bytes.size() - offset));
+        failed_ = !inMember_ || zipWriteInFileInZip(handle_, bytes.data() + offset, length) != ZIP_OK;
+    }
+    return !failed_;
+}
+
+bool ZipWriter::endMember() {
+    if (!inMember_) {
+        failed_ = true;
+        return false;
+    }
+    inMember_ = false;
+    if (zipCloseFileInZip(handle_) != ZIP_OK) {
+        failed_ = true;
+    }
+    return !failed_;
+}
+
+std::optional<std::vector<std::uint8_t>> ZipWriter::finish() {
+    if (handle_ == nullptr) {
         return std::nullopt;
     }
-    bool added = true;
+    if (inMember_) {
+        endMember();
+        failed_ = true;
+    }
+    const bool closed = zipClose(handle_, nullptr) == ZIP_OK;
+    handle_ = nullptr;
+    if (!closed || failed_) {
+        return std::nullopt;
+    }
+    return std::move(stream_->owned);
+}
+
+std::optional<std::vector<std::uint8_t>> buildZip(const std::vector<ZipMember>& members) {
+    ZipWriter zip;
     for (const ZipMember& member : members) {
-        if (!addMember(zip, member)) {
-            added = false;
+        if (!zip.beginMember(member.name, member.content.size(), member.level) || !zip.write(member.content) ||
+            !zip.endMember()) {
             break;
         }
     }
-    if (zipClose(zip, nullptr) != ZIP_OK || !added) {
-        return std::nullopt;
-    }
-    return std::move(stream.owned);
+    return zip.finish();
 }
 
 ZipReader::ZipReader(std::span<const std::uint8_t> archive) : stream_(std::make_unique<ZipMemoryStream>()) {

@@ -14,13 +14,41 @@ struct ZipMemoryStream;
 // ZIP archives built and read in memory through minizip, so that the file itself is written in
 // one atomic step and read in one bounded step.
 
+// zlib's own default level, the balance of size and speed it recommends.
+inline constexpr int kDefaultDeflateLevel = -1;
+
 struct ZipMember {
     std::string name;
     std::span<const std::uint8_t> content;
+    // 1 (fastest) to 9 (smallest), or kDefaultDeflateLevel.
+    int level = kDefaultDeflateLevel;
 };
 
 // Every member deflated. None when minizip reports any failure.
 std::optional<std::vector<std::uint8_t>> buildZip(const std::vector<ZipMember>& members);
+
+// Builds an archive in memory one member after the other; a member's content may arrive in
+// pieces, so that it never has to exist in one piece beside the archive.
+class ZipWriter {
+public:
+    ZipWriter();
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    // `size` is the member's whole length: a member of 4 GiB or more needs ZIP64 fields.
+    bool beginMember(const std::string& name, std::uint64_t size, int level = kDefaultDeflateLevel);
+    bool write(std::span<const std::uint8_t> bytes);
+    bool endMember();
+    // The archive; none when any step failed.
+    std::optional<std::vector<std::uint8_t>> finish();
+
+private:
+    std::unique_ptr<struct ZipMemoryStream> stream_;
+    void* handle_ = nullptr;
+    bool inMember_ = false;
+    bool failed_ = false;
+};
 
 // Largest member the reader inflates; more than any real database needs.
 inline constexpr std::uint64_t kMaxMemberBytes = std::uint64_t{1} << 30;

@@ -49,7 +49,8 @@ TEST(BrowserRegistry, BuiltInsAreRecognisedByFileNameOnly) {
         {QStringLiteral("/usr/bin/opera"), {6, 15, 0}},
         {QStringLiteral("chrome.exe"), {1, 10, 0}}, // no folder: never a built-in, and no icon
         {QString(), {1, 10, 0}},
-        {QStringLiteral("/usr/bin/chromium"), {1, 10, 0}}, // not a built-in, no desktop entry
+        {QStringLiteral("/usr/lib/chromium/chromium"), {5, 14, 0}}, // Chrome's open-source build
+        {QStringLiteral("/usr/bin/chromium-snapshot"), {1, 10, 0}}, // not a built-in, no desktop entry
     };
     for (const Case& c : cases) {
         EXPECT_EQ(registry.browserFromPath(c.path), c.expected) << c.path.toStdString();

@@ -1,0 +1,103 @@
+#include "exchange/CPromptDialog.h"
+
+#include "shell/LocalisedText.h"
+#include "shell/ProgramIcon.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace mv::exchange {
+namespace {
+
+using shell::Text;
+
+constexpr int kIconSize = 32;
+constexpr int kTextWidth = 320;
+
+Text promptText(PromptKind kind) {
+    switch (kind) {
+    case PromptKind::MoreSkins:
+        return Text::PromptMoreSkins;
+    case PromptKind::MoreLanguages:
+        return Text::PromptMoreLanguages;
+    case PromptKind::HotKeyUnavailable:
+        return Text::PromptHotKeyUnavailable;
+    case PromptKind::ConfirmDelete:
+        break;
+    }
+    return Text::PromptConfirmDelete;
+}
+
+} // namespace
+
+CPromptDialog::CPromptDialog(PromptKind kind, const shell::LocalisedTexts& texts, QWidget* parent)
+    : QDialog(parent), kind_(kind), message_(new QLabel(texts.text(promptText(kind)), this)),
+      dontShowAgain_(new QCheckBox(texts.text(Text::MessageDontShowAgain), this)),
+      ok_(new QPushButton(texts.text(Text::PanelOk), this)),
+      cancel_(new QPushButton(texts.text(Text::PromptCancel), this)) {
+    setObjectName(QStringLiteral("promptDialog"));
+    setWindowTitle(QStringLiteral("Markvault Bookmark Manager"));
+    setWindowIcon(shell::ribbonIcon());
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(true);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(shell::bookmarkRibbon(kIconSize, shell::kRestingBlue, devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignTop);
+    message_->setWordWrap(true);
+    message_->setMinimumWidth(kTextWidth);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    dontShowAgain_->setChecked(true);
+    ok_->setDefault(true);
+    // Only the question before deleting can be declined; the other prompts are notices.
+    cancel_->setVisible(kind == PromptKind::ConfirmDelete);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(14);
+    top->addWidget(icon);
+    top->addWidget(message_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(12);
+    layout->addLayout(top);
+    layout->addWidget(dontShowAgain_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+PromptAnswer CPromptDialog::answer() const {
+    return {result() == QDialog::Accepted, dontShowAgain_->isChecked()};
+}
+
+void CPromptDialog::showEvent(QShowEvent* event) {
+    if (parentWidget() == nullptr) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+PromptDialog showPromptDialog(const std::function<shell::LocalisedTexts()>& texts) {
+    return [texts](PromptKind kind) {
+        CPromptDialog dialog(kind, texts());
+        dialog.exec();
+        return dialog.answer();
+    };
+}
+
+} // namespace mv::exchange

@@ -1,0 +1,114 @@
+#include "exchange/CheckList.h"
+
+#include "exchange/BrowserRegistry.h"
+
+#include <algorithm>
+
+namespace mv::exchange {
+namespace {
+
+using shell::Text;
+
+bool digitsOnly(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The digits a text starts with, without leading zeros: a number of any length, as text.
+QString leadingNumber(const QString& text) {
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9')) {
+        ++end;
+    }
+    qsizetype start = 0;
+    while (start < end && text.at(start) == QLatin1Char('0')) {
+        ++start;
+    }
+    return text.mid(start, end - start);
+}
+
+int compareNumbers(const QString& first, const QString& second) {
+    const QString a = leadingNumber(first);
+    const QString b = leadingNumber(second);
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    return a.compare(b);
+}
+
+// Two digits, "/", two digits, "/", four digits.
+bool isDate(const QString& text) {
+    if (text.size() != 10 || text.at(2) != QLatin1Char('/') || text.at(5) != QLatin1Char('/')) {
+        return false;
+    }
+    return digitsOnly(text.left(2)) && digitsOnly(text.mid(3, 2)) && digitsOnly(text.mid(6, 4));
+}
+
+int compareDates(const QString& first, const QString& second) {
+    for (const auto& [from, length] : {std::pair{6, 4}, std::pair{3, 2}, std::pair{0, 2}}) {
+        if (const int order = first.mid(from, length).compare(second.mid(from, length))) {
+            return order;
+        }
+    }
+    return 0;
+}
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+} // namespace
+
+std::vector<CheckColumn> parseColumnSet(const QString& text) {
+    std::vector<CheckColumn> columns;
+    for (const QString& pair : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype comma = pair.lastIndexOf(QLatin1Char(','));
+        bool ok = false;
+        const int width = comma < 0 ? 0 : pair.mid(comma + 1).trimmed().toInt(&ok);
+        if (ok && width > 0) {
+            columns.push_back({pair.left(comma), width});
+        }
+    }
+    return columns;
+}
+
+std::vector<CheckColumn> checkColumns(CheckMode mode, const shell::LocalisedTexts& texts) {
+    const QString browser = texts.text(Text::PanelColumnBrowser);
+    const QString name = texts.text(Text::PanelColumnName);
+    const QString url = texts.text(Text::PanelColumnUrl);
+    if (mode == CheckMode::BrokenLinks) {
+        return parseColumnSet(QStringLiteral("%1,100;%2,180;%3,250;%4,100")
+                                  .arg(browser, name, url, texts.text(Text::PanelColumnStatus)));
+    }
+    return parseColumnSet(QStringLiteral("%1,100;%2,180;%3,250").arg(browser, name, url));
+}
+
+QString browserColumnText(int iconIndex, int languageId) {
+    if (iconIndex == kFolderIcon) {
+        return shell::builtInText(Text::ColumnBrowserDirectory, languageId);
+    }
+    if (iconIndex == kDefaultBrowserIcon) {
+        return shell::builtInText(Text::ColumnBrowserDefault, languageId);
+    }
+    const int position = iconIndex - (kDefaultBrowserIcon + 1);
+    if (position >= 0 && position < kBuiltInCount) {
+        return builtInBrowsers().at(static_cast<std::size_t>(position)).shortName;
+    }
+    return QString::number(iconIndex);
+}
+
+int compareColumnTexts(const QString& first, const QString& second) {
+    if (digitsOnly(first)) {
+        return sign(compareNumbers(first, second));
+    }
+    if (isDate(first)) {
+        return sign(compareDates(first, second));
+    }
+    return sign(first.localeAwareCompare(second));
+}
+
+QString countSentence(const shell::LocalisedTexts& texts, Text first, int n, Text middle, int m, Text last) {
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(texts.text(first), QString::number(n), texts.text(middle), QString::number(m), texts.text(last));
+}
+
+} // namespace mv::exchange

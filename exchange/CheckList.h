@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shell/LocalisedText.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace mv::exchange {
+
+// The check dialog lists broken links or duplicated bookmarks; the mode is fixed for its life.
+enum class CheckMode { BrokenLinks = 1, Duplicates = 2 };
+
+struct CheckColumn {
+    QString label;
+    int width = 0;
+};
+
+// A column set written as "label,width;label,width;...". A pair without a usable width is left out.
+std::vector<CheckColumn> parseColumnSet(const QString& text);
+// Browser, Name, Url, and Status for broken links.
+std::vector<CheckColumn> checkColumns(CheckMode mode, const shell::LocalisedTexts& texts);
+
+// The Browser column of a row, by the row's icon index: the folder, the default browser, the
+// built-in browsers' short names, and the number itself for custom browsers. Always the built-in
+// words of the language, never a language file's.
+QString browserColumnText(int iconIndex, int languageId);
+
+// How two texts of a sorted column compare (negative, 0, positive). The first text decides how:
+// digits only (or empty) compares both as whole numbers, "dd/mm/yyyy" compares as a date, anything
+// else with the locale's collation.
+int compareColumnTexts(const QString& first, const QString& second);
+
+// "<first> <n> <middle> <m> <last>": the header sentences of the dialog.
+QString countSentence(const shell::LocalisedTexts& texts, shell::Text first, int n, shell::Text middle, int m,
+                      shell::Text last);
+
+} // namespace mv::exchange

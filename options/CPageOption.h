@@ -1,0 +1,50 @@
+#pragma once
+
+#include "options/CHotKeyEdit.h"
+#include "panel/CPropertyPage.h"
+
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+namespace mv::shell {
+class AppContext;
+}
+
+namespace mv::options {
+
+// The "General" page of the settings: the grab and panel hot keys and where grabbed links go.
+// Without hot keys on this desktop the hot-key edits are greyed and their keys stay as stored.
+class CPageOption : public panel::CPropertyPage {
+    Q_OBJECT
+public:
+    CPageOption(shell::AppContext& context, const KeyCaptureRouter& router, bool hotKeysAvailable,
+                QWidget* parent = nullptr);
+
+    // Writes what the page shows into the options block.
+    void apply() const;
+
+    CHotKeyEdit& grabKey() { return *grabKey_; }
+    CHotKeyEdit& panelKey() { return *panelKey_; }
+    QRadioButton& underRoot() { return *underRoot_; }
+    QRadioButton& underSelected() { return *underSelected_; }
+    QGroupBox& hotKeyGroup() { return *hotKeyGroup_; }
+
+protected:
+    void open() override;
+
+private:
+    shell::AppContext& context_;
+    bool hotKeysAvailable_;
+    QGroupBox* hotKeyGroup_;
+    QLabel* hint_;
+    QLabel* grabLabel_;
+    QLabel* panelLabel_;
+    CHotKeyEdit* grabKey_;
+    CHotKeyEdit* panelKey_;
+    QGroupBox* positionGroup_;
+    QRadioButton* underRoot_;
+    QRadioButton* underSelected_;
+};
+
+} // namespace mv::options

@@ -1,0 +1,114 @@
+#include "options/CPageSound.h"
+
+#include "options/AppSettings.h"
+#include "shell/AppContext.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mv::options {
+namespace {
+
+using shell::Text;
+
+const QString kSection = QStringLiteral("Settings\\Sound");
+
+struct RowSpec {
+    SoundEvent event;
+    Text label;
+};
+
+// Top to bottom; the panel showing comes before it hiding.
+constexpr std::array<RowSpec, kSoundEventCount> kRows{{{SoundEvent::GrabSuccess, Text::PanelSoundGrabSuccess},
+                                                       {SoundEvent::GrabFailed, Text::PanelSoundGrabFailed},
+                                                       {SoundEvent::GrabSame, Text::PanelSoundGrabSame},
+                                                       {SoundEvent::SlideOut, Text::PanelSoundSlideOut},
+                                                       {SoundEvent::SlideIn, Text::PanelSoundSlideIn},
+                                                       {SoundEvent::CheckEnd, Text::PanelSoundCheckEnd}}};
+
+constexpr int kSmallButtonWidth = 28;
+
+QPushButton* smallButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFixedWidth(kSmallButtonWidth);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CPageSound::CPageSound(shell::AppContext& context, shell::OpenFileChooser chooseFile, QWidget* parent)
+    : CPropertyPage(parent), context_(context), chooseFile_(std::move(chooseFile)), group_(new QGroupBox(this)) {
+    group_->setTitle(context_.text(Text::PanelSoundGroup));
+    auto* grid = new QGridLayout(group_);
+    grid->setColumnStretch(1, 1);
+    int line = 0;
+    for (const RowSpec& spec : kRows) {
+        Row& shownRow = row(spec.event);
+        shownRow.label = new QLabel(context_.text(spec.label), group_);
+        shownRow.path = new QLineEdit(group_);
+        shownRow.path->setObjectName(soundKey(spec.event));
+        shownRow.browse = smallButton(QStringLiteral("..."), group_);
+        shownRow.play = smallButton(QStringLiteral(">"), group_);
+        grid->addWidget(shownRow.label, line, 0);
+        grid->addWidget(shownRow.path, line, 1);
+        grid->addWidget(shownRow.browse, line, 2);
+        grid->addWidget(shownRow.play, line, 3);
+        ++line;
+        const SoundEvent event = spec.event;
+        connect(shownRow.browse, &QPushButton::clicked, this, [this, event] { browse(event); });
+        connect(shownRow.play, &QPushButton::clicked, this, [this, event] { play(event); });
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group_);
+    layout->addStretch();
+}
+
+void CPageSound::open() {
+    for (const RowSpec& spec : kRows) {
+        row(spec.event).path->setText(context_.settings().readString(kSection, soundKey(spec.event)));
+    }
+}
+
+void CPageSound::apply() const {
+    for (const RowSpec& spec : kRows) {
+        context_.settings().writeString(kSection, soundKey(spec.event), row(spec.event).path->text());
+    }
+}
+
+void CPageSound::browse(SoundEvent event) {
+    RememberedPaths& paths = context_.paths();
+    const QString current = paths.absolute(row(event).path->text());
+    QString start;
+    if (!current.isEmpty() && QFileInfo(current).isFile()) {
+        start = current;
+    } else {
+        start = DatabaseFileDialog(paths).plan(FileKind::Sound, DatabaseFileDialog::Mode::Open).startFolder +
+                QFileInfo(current).fileName();
+    }
+    const QString chosen = chooseFile_ ? chooseFile_(this,
+                                                     start,
+                                                     {QStringLiteral("wav Files (*.wav)"),
+                                                      QStringLiteral("midi Files (*.midi)"),
+                                                      QStringLiteral("All Files (*)")})
+                                       : QString();
+    if (chosen.isEmpty()) {
+        return;
+    }
+    paths.write(FileKind::Sound, chosen);
+    row(event).path->setText(paths.portable(chosen));
+}
+
+void CPageSound::play(SoundEvent event) {
+    // The row as it stands, chosen or typed, before OK has stored it; a file that is not there
+    // plays the event's own sound, so that the button is never silent.
+    const QString file = context_.paths().absolute(row(event).path->text());
+    context_.sound().playFile(QFileInfo(file).isFile() ? file : SoundEffects::builtInSoundFile(event));
+}
+
+} // namespace mv::options

@@ -1,0 +1,202 @@
+#include "shell/DialogCommands.h"
+
+#include "exchange/BookmarkVisitor.h"
+#include "exchange/CCheckDialog.h"
+#include "exchange/CPromptDialog.h"
+#include "exchange/LinkChecker.h"
+#include "options/NetworkSettings.h"
+#include "options/RememberedPaths.h"
+#include "options/SettingsSheet.h"
+#include "panel/CMarkvaultFormView.h"
+#include "panel/CUrlPropertySheet.h"
+#include "panel/TreeCommandIds.h"
+#include "platform/ProgramFolder.h"
+#include "shell/AppContext.h"
+#include "shell/AppMessage.h"
+#include "shell/ListCapacities.h"
+#include "shell/MessageBoxes.h"
+#include "shell/SkinCommands.h"
+#include "shell/UpdateMessages.h"
+#include "shell/WebPages.h"
+#include "store/BookmarkDocument.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+#include <algorithm>
+
+namespace mv::shell {
+namespace {
+
+namespace command = panel::command;
+
+} // namespace
+
+DialogCommands::DialogCommands(AppContext& context, store::BookmarkDocument& document, panel::CMarkvaultFormView& view,
+                               const panel::IconList& icons, MessageBoxes& messages, QWidget* window, Hooks hooks)
+    : context_(context), document_(document), view_(view), icons_(icons), messages_(messages), window_(window),
+      hooks_(std::move(hooks)),
+      prompts_(context.settings(), hooks_.promptDialog
+                                       ? hooks_.promptDialog
+                                       : exchange::showPromptDialog([&context] { return context.texts(); })) {
+    if (!hooks_.chooseFile) {
+        hooks_.chooseFile = chooseOpenFile;
+    }
+    if (hooks_.executable.isEmpty()) {
+        hooks_.executable = platform::executablePath();
+    }
+    visitor_ = std::make_unique<exchange::BookmarkVisitor>(
+        document_, context_.browsers(), context_.shell(),
+        exchange::BookmarkVisitor::Hooks{{}, [this](const store::BookmarkRecord& record) {
+                                             view_.addToLastVisited(record);
+                                         }});
+    const options::NetworkSettings network = options::NetworkSettings::load(context_.settings());
+    updates_ = std::make_unique<UpdateChecker>(this, network.updateSite, network.updatePath);
+}
+
+DialogCommands::~DialogCommands() = default;
+
+bool DialogCommands::run(int id) {
+    switch (id) {
+    case command::kSettings:
+        openSettings();
+        return true;
+    case command::kCheckForUpdate:
+        startUpdateCheck(true);
+        return true;
+    case command::kFindDuplicated:
+        openCheckDialog(exchange::CheckMode::Duplicates);
+        return true;
+    case command::kFindBrokenLinks:
+        openCheckDialog(exchange::CheckMode::BrokenLinks);
+        return true;
+    case command::kLanguageMore:
+        openPageAfterPrompt(exchange::PromptKind::MoreLanguages, static_cast<int>(WebPage::Languages));
+        return true;
+    case command::kSkinMore:
+        openPageAfterPrompt(exchange::PromptKind::MoreSkins, static_cast<int>(WebPage::Skins));
+        return true;
+    case command::kSkinLoad:
+        chooseSkin();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DialogCommands::runModal(QDialog& dialog) {
+    if (hooks_.runModal) {
+        hooks_.runModal(dialog);
+    } else {
+        dialog.exec();
+    }
+}
+
+// Settings -------------------------------------------------------------------------------------------
+
+void DialogCommands::openSettings() {
+    options::SettingsSheet settings(
+        context_,
+        {hooks_.setKeyCapture, hooks_.hotKeysAvailable && hooks_.hotKeysAvailable(), hooks_.applyTransparency,
+         [this] { applyWindowOptions(); }, hooks_.chooseFile, hooks_.executable},
+        window_);
+    runModal(settings.sheet());
+}
+
+void DialogCommands::applyWindowOptions() {
+    const options::SetBlock& set = context_.set();
+    if (hooks_.applyTransparency) {
+        hooks_.applyTransparency(set.floatTransparency);
+    }
+    applyListCapacities(document_, view_.lastVisited(), context_.hotCapacity(),
+                        static_cast<int>(std::min<std::uint32_t>(set.lastItemCount, 100000)));
+}
+
+// Check dialog -----------------------------------------------------------------------------------------
+
+void DialogCommands::openCheckDialog(exchange::CheckMode mode) {
+    if (mode == exchange::CheckMode::BrokenLinks) {
+        const options::NetworkSettings network = options::NetworkSettings::load(context_.settings());
+        if (!exchange::testInternetConnection(network.checkHost, network.checkPort, network.checkTimeoutSeconds)) {
+            messages_.information(context_.text(Text::MessageNoInternet), window_);
+            return;
+        }
+    }
+    // The dialog stands alone on the desktop while the panel and the float window step aside.
+    const bool panelShown = window_ != nullptr && window_->isVisible();
+    const bool floatShown = hooks_.floatWindowVisible && hooks_.floatWindowVisible();
+    if (panelShown) {
+        window_->hide();
+    }
+    if (floatShown && hooks_.showFloatWindow) {
+        hooks_.showFloatWindow(false);
+    }
+    {
+        exchange::CCheckDialog dialog(
+            mode, context_, document_, icons_,
+            {[this] { return prompts_.askPrompt(exchange::PromptKind::ConfirmDelete); },
+             [this](store::BookmarkItem* item) { visitor_->visit(item); }, this, hooks_.checkTimeouts});
+        runModal(dialog);
+    }
+    if (floatShown && hooks_.showFloatWindow) {
+        hooks_.showFloatWindow(true);
+    }
+    if (panelShown) {
+        window_->show();
+    }
+    // Whatever happened in the dialog, the database is saved like any edit.
+    document_.setModified(true);
+    view_.updateStatusText();
+}
+
+// Languages and skins ------------------------------------------------------------------------------------
+
+void DialogCommands::openPageAfterPrompt(exchange::PromptKind kind, int page) {
+    // A notice, not a question: the page opens whatever the answer.
+    prompts_.askPrompt(kind);
+    context_.shell().openAddress(webPagePath(static_cast<WebPage>(page),
+                                             QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                                             systemLanguageId()));
+}
+
+void DialogCommands::chooseSkin() {
+    const options::FileDialogPlan plan =
+        options::DatabaseFileDialog(context_.paths()).plan(options::FileKind::Skin, options::DatabaseFileDialog::Mode::Open);
+    const QString chosen = hooks_.chooseFile(window_, plan.startFolder, plan.nameFilters);
+    if (!chosen.isEmpty()) {
+        loadSkinFile(context_, messages_, chosen, window_);
+    }
+}
+
+// Update check and start-up notice ---------------------------------------------------------------------------
+
+void DialogCommands::startUpdateCheck(bool manual) {
+    if (updates_->start(manual, context_.set().checkForUpdate != 0)) {
+        manualUpdateCheck_ = manual;
+    }
+}
+
+bool DialogCommands::isUpdateCheckRunning() const {
+    return updates_->isRunning();
+}
+
+void DialogCommands::onUpdateResult(const AppMessageEvent& message) {
+    showUpdateResult(context_, messages_, UpdateResult::of(message), manualUpdateCheck_, window_);
+}
+
+bool DialogCommands::event(QEvent* event) {
+    if (event->type() == AppMessageEvent::eventType() &&
+        static_cast<AppMessageEvent*>(event)->message() == WM_UPDATE_RESULT) {
+        onUpdateResult(*static_cast<AppMessageEvent*>(event));
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void DialogCommands::showHotKeysUnavailablePrompt() {
+    if (hooks_.hotKeysAvailable && !hooks_.hotKeysAvailable()) {
+        prompts_.askPrompt(exchange::PromptKind::HotKeyUnavailable);
+    }
+}
+
+} // namespace mv::shell

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "exchange/CheckList.h"
+#include "exchange/PromptSwitch.h"
+#include "options/CHotKeyEdit.h"
+#include "platform/HttpClient.h"
+#include "shell/OpenFileChooser.h"
+#include "shell/UpdateCheck.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace mv::exchange {
+class BookmarkVisitor;
+}
+namespace mv::panel {
+class CMarkvaultFormView;
+class IconList;
+} // namespace mv::panel
+namespace mv::store {
+class BookmarkDocument;
+}
+
+namespace mv::shell {
+
+class AppContext;
+class AppMessageEvent;
+class MessageBoxes;
+
+// The commands of the menus that open a window of their own: Settings, Check for update, Find
+// duplicated, Find broken link, Get more languages, The more skins and Load skin; the update
+// check's result; and the notice at start that this desktop has no hot keys.
+class DialogCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // The global hot-key source hands its key presses to a hot-key edit while it has the focus.
+        options::KeyCaptureRouter setKeyCapture;
+        std::function<bool()> hotKeysAvailable;
+        // The float window: its transparency (alpha 0-255), and whether it shows.
+        std::function<void(std::uint32_t alpha)> applyTransparency;
+        std::function<bool()> floatWindowVisible;
+        std::function<void(bool visible)> showFloatWindow;
+
+        // Tests answer these; the defaults are the real dialogs.
+        std::function<void(QDialog&)> runModal;
+        exchange::PromptDialog promptDialog;
+        OpenFileChooser chooseFile;
+        platform::HttpTimeouts checkTimeouts{};
+        QString executable; // empty: this program
+    };
+
+    DialogCommands(AppContext& context, store::BookmarkDocument& document, panel::CMarkvaultFormView& view,
+                   const panel::IconList& icons, MessageBoxes& messages, QWidget* window, Hooks hooks = {});
+    ~DialogCommands() override;
+    DialogCommands(const DialogCommands&) = delete;
+    DialogCommands& operator=(const DialogCommands&) = delete;
+
+    // One of the commands above; false for any other.
+    bool run(int command);
+
+    // The check asked for with "Check for update" (manual) or at start (automatic); nothing
+    // happens when the option is off or a check is under way. The result arrives as
+    // WM_UPDATE_RESULT at this object, which shows it.
+    void startUpdateCheck(bool manual);
+    void onUpdateResult(const AppMessageEvent& message);
+    bool isUpdateCheckRunning() const;
+
+    void showHotKeysUnavailablePrompt();
+    exchange::PromptSwitch& prompts() { return prompts_; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void openSettings();
+    void applyWindowOptions();
+    void openCheckDialog(exchange::CheckMode mode);
+    void openPageAfterPrompt(exchange::PromptKind kind, int page);
+    void chooseSkin();
+    void runModal(QDialog& dialog);
+
+    AppContext& context_;
+    store::BookmarkDocument& document_;
+    panel::CMarkvaultFormView& view_;
+    const panel::IconList& icons_;
+    MessageBoxes& messages_;
+    QWidget* window_;
+    Hooks hooks_;
+    exchange::PromptSwitch prompts_;
+    std::unique_ptr<exchange::BookmarkVisitor> visitor_;
+    std::unique_ptr<UpdateChecker> updates_;
+    bool manualUpdateCheck_ = false;
+};
+
+} // namespace mv::shell

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace mv::shell {
+
+class AppContext;
+class MessageBoxes;
+
+// "Load skin" with a file the user chose: a style sheet becomes the program's skin and is
+// remembered; a file that is no style sheet puts the built-in skin back and tells the user why.
+// False in that case.
+bool loadSkinFile(AppContext& context, MessageBoxes& messages, const QString& path, QWidget* parent);
+
+} // namespace mv::shell

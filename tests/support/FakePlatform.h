@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/DesktopWindows.h"
+#include "platform/PageReader.h"
+#include "platform/RawKeys.h"
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace mv::test {
+
+// A desktop whose windows the test sets up; it notes every question asked of it.
+class FakeDesktopWindows final : public platform::DesktopWindows {
+public:
+    platform::WindowId active = 0;
+    std::map<platform::WindowId, platform::WindowProcess> windows;
+    QPoint pointerAt;
+
+    std::vector<platform::WindowId> processQueries;
+    int activeQueries = 0;
+    int pointerQueries = 0;
+
+    platform::WindowId activeWindow() override;
+    // An unknown window has no process, as a window that closed meanwhile.
+    platform::WindowProcess processOf(platform::WindowId window) override;
+    QPoint pointer() override;
+};
+
+// Browsers whose pages the test sets up, by process; it notes every read.
+class FakePageReader final : public platform::PageReader {
+public:
+    struct Read {
+        qint64 pid;
+        QString windowTitle;
+        std::chrono::milliseconds budget;
+    };
+
+    std::map<qint64, platform::BrowserPage> pages;
+    std::vector<Read> reads;
+
+    std::optional<platform::BrowserPage> readPage(qint64 pid, const QString& windowTitle,
+                                                  std::chrono::milliseconds budget) override;
+};
+
+// Key presses the test makes.
+class FakeRawKeys final : public platform::RawKeys {
+public:
+    void press(std::uint32_t virtualKey, bool shift = false, bool control = false, bool alt = false);
+};
+
+} // namespace mv::test
