@@ -3,6 +3,7 @@
 #include "BenchTrees.h"
 
 #include "crypto/CipherSuite.h"
+#include "crypto/Xtea.h"
 #include "store/DatabaseFile.h"
 
 #include <QTemporaryDir>
@@ -74,7 +75,8 @@ void BM_Load(benchmark::State& state) {
     setCounters(state, payloadOf(fixture.flat).size());
 }
 
-// deflate + XTEA encipher of the same payload: the floor under a save.
+// deflate (at the level the payload is written with) + XTEA encipher of the same payload: the
+// floor under a save.
 void BM_ReferenceSave(benchmark::State& state) {
     Fixture fixture(static_cast<int>(state.range(0)), false);
     const auto payload = payloadOf(fixture.flat);
@@ -87,7 +89,7 @@ void BM_ReferenceSave(benchmark::State& state) {
             crypto::applyCipher(work, key, crypto::Direction::Encipher, crypto::Xtea);
         }
         uLongf size = compressed.size();
-        compress2(compressed.data(), &size, work.data(), work.size(), Z_DEFAULT_COMPRESSION);
+        compress2(compressed.data(), &size, work.data(), work.size(), store::kPayloadDeflateLevel);
         benchmark::DoNotOptimize(size);
     }
     setCounters(state, payload.size());
@@ -103,7 +105,7 @@ void BM_ReferenceLoad(benchmark::State& state) {
     }
     std::vector<std::uint8_t> compressed(compressBound(payload.size()));
     uLongf compressedSize = compressed.size();
-    compress2(compressed.data(), &compressedSize, payload.data(), payload.size(), Z_DEFAULT_COMPRESSION);
+    compress2(compressed.data(), &compressedSize, payload.data(), payload.size(), store::kPayloadDeflateLevel);
     std::vector<std::uint8_t> out(payload.size());
     for (auto _ : state) {
         uLongf size = out.size();
@@ -125,7 +127,58 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"records", "password"})->Unit(benchmark::kMillisecond);
 }
 
+// The deflate level's trade-off on a realistic payload: time per pass and the compressed size
+// (counter "ratio" = compressed / plain), at zlib's default (6) and at the level saves use.
+void BM_DeflateLevel(benchmark::State& state) {
+    Fixture fixture(50000, state.range(1) != 0);
+    auto payload = payloadOf(fixture.flat);
+    const std::uint8_t key[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    if (state.range(1) != 0) {
+        crypto::applyCipher(payload, key, crypto::Direction::Encipher, crypto::Xtea);
+    }
+    std::vector<std::uint8_t> compressed(compressBound(payload.size()));
+    uLongf size = 0;
+    for (auto _ : state) {
+        size = compressed.size();
+        compress2(compressed.data(), &size, payload.data(), payload.size(), static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+    state.counters["ratio"] = static_cast<double>(size) / static_cast<double>(payload.size());
+}
+
+// XTEA over a realistic payload: the shortcut for blocks met before beside computing every block.
+void BM_XteaPayload(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), false);
+    const auto payload = payloadOf(fixture.flat);
+    std::vector<std::uint8_t> work(payload.begin(), payload.end());
+    const std::array<std::uint8_t, 16> key{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8};
+    const bool shortcut = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming(); // every pass starts from the plain records
+        std::copy(payload.begin(), payload.end(), work.begin());
+        state.ResumeTiming();
+        shortcut ? crypto::xteaEcb(work, key, crypto::Direction::Encipher)
+                 : crypto::xteaEcbEveryBlock(work, key, crypto::Direction::Encipher);
+        benchmark::DoNotOptimize(work.data());
+    }
+    setCounters(state, payload.size());
+}
+
 } // namespace
+
+BENCHMARK(BM_DeflateLevel)
+    ->Args({6, 0})
+    ->Args({1, 0})
+    ->Args({6, 1})
+    ->Args({1, 1})
+    ->ArgNames({"level", "password"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XteaPayload)
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->ArgNames({"records", "shortcut"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Save)->Apply(sizes);
 BENCHMARK(BM_ReferenceSave)->Apply(sizes);

@@ -1,11 +1,18 @@
-// Bookmark HTML import and export of 50,000 links, and the duplicate finder on 100,000 records.
+// Bookmark HTML import and export of 50,000 links, the duplicate finder on 100,000 records, and the
+// whole-database outputs of the command-line tool (JSON listing, find, local times) beside the
+// Qt-built forms they replaced.
 #include "BenchTrees.h"
 
 #include "exchange/BookmarkHtml.h"
+#include "exchange/JsonListing.h"
 #include "store/BookmarkDocument.h"
+#include "store/IsoLocalTime.h"
 #include "store/TreeOperations.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -91,3 +98,134 @@ void BM_ClearEmptyBookmarks(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ClearEmptyBookmarks)->Arg(50000)->ArgName("records")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+
+// `ls --json` output: written item by item as UTF-8, beside the whole QJsonDocument it replaced.
+void BM_JsonListing(benchmark::State& state) {
+    store::BookmarkTree tree;
+    bench::fillTree(tree, static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        exchange::Utf8Output out([&bytes](std::span<const char> piece) {
+            bytes += piece.size();
+            return true;
+        });
+        exchange::writeJsonListing(tree, out);
+        benchmark::DoNotOptimize(out.finish());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+QJsonObject documentItem(const store::BookmarkTree& tree, const store::BookmarkItem* item) {
+    const store::BookmarkRecord& record = *item->record();
+    const auto iso = [](const store::SystemTime& time) {
+        const QDateTime local = store::fromSystemTime(time);
+        return local.isValid() ? local.toString(Qt::ISODate) : QString();
+    };
+    QJsonObject object{{QStringLiteral("title"), item->title()},
+                       {QStringLiteral("address"), store::slotText(record.address)},
+                       {QStringLiteral("browser"), record.browser},
+                       {QStringLiteral("browserVariant"), record.browserVariant},
+                       {QStringLiteral("hot"), tree.hotList().contains(item->handle())},
+                       {QStringLiteral("visitCount"), record.visitCount},
+                       {QStringLiteral("created"), iso(record.created)},
+                       {QStringLiteral("lastVisited"), iso(record.lastVisited)}};
+    if (item->childCount() > 0) {
+        QJsonArray children;
+        for (int row = 0; row < item->childCount(); ++row) {
+            children.append(documentItem(tree, item->child(row)));
+        }
+        object.insert(QStringLiteral("children"), children);
+    }
+    return object;
+}
+
+void BM_ReferenceJsonDocument(benchmark::State& state) {
+    store::BookmarkTree tree;
+    bench::fillTree(tree, static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        QJsonArray top;
+        for (int row = 0; row < tree.root()->childCount(); ++row) {
+            top.append(documentItem(tree, tree.root()->child(row)));
+        }
+        const QByteArray text = QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Indented)).toUtf8();
+        bytes += static_cast<std::size_t>(text.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// `find` with a rare term over titles and addresses, read in place from the slots, beside a
+// QString made of each field and searched.
+void BM_FindAll(benchmark::State& state) {
+    store::BookmarkTree tree;
+    bench::fillTree(tree, static_cast<int>(state.range(0)));
+    const QString term = QStringLiteral("/articles/%1/").arg(state.range(0) * 7 / 10);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store::findAll(tree, term));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReferenceFindWithStrings(benchmark::State& state) {
+    store::BookmarkTree tree;
+    bench::fillTree(tree, static_cast<int>(state.range(0)));
+    const QString term = QStringLiteral("/articles/%1/").arg(state.range(0) * 7 / 10);
+    for (auto _ : state) {
+        std::vector<const store::BookmarkItem*> found;
+        tree.forEachItem([&](const store::BookmarkItem* item) {
+            const store::BookmarkRecord& record = *item->record();
+            if (item->title().contains(term, Qt::CaseInsensitive) ||
+                (record.fingerprint != store::kNoFingerprint &&
+                 store::slotText(record.address).contains(term, Qt::CaseInsensitive))) {
+                found.push_back(item);
+            }
+        });
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Stored times as ISO text: one zone lookup for all, beside a conversion per time.
+std::vector<store::SystemTime> spreadTimes(int count) {
+    std::vector<store::SystemTime> times;
+    const QDateTime start(QDate(2019, 1, 1), QTime(0, 0));
+    for (int n = 0; n < count; ++n) {
+        times.push_back(store::toSystemTime(start.addSecs(std::int64_t{n} * 7919)));
+    }
+    return times;
+}
+
+void BM_IsoLocalTime(benchmark::State& state) {
+    const std::vector<store::SystemTime> times = spreadTimes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        store::IsoLocalTime iso;
+        for (const store::SystemTime& time : times) {
+            benchmark::DoNotOptimize(iso.text(time).data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReferenceIsoPerTime(benchmark::State& state) {
+    const std::vector<store::SystemTime> times = spreadTimes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (const store::SystemTime& time : times) {
+            const QDateTime local = store::fromSystemTime(time);
+            benchmark::DoNotOptimize(local.isValid() ? local.toString(Qt::ISODate).toLatin1() : QByteArray());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_JsonListing)->Arg(50000)->ArgName("links")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceJsonDocument)->Arg(50000)->ArgName("links")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll)->Arg(50000)->ArgName("links")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceFindWithStrings)->Arg(50000)->ArgName("links")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsoLocalTime)->Arg(100000)->ArgName("times")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceIsoPerTime)->Arg(100000)->ArgName("times")->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "capture/DropInfo.h"
 #include "shell/AppContext.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -50,12 +51,29 @@ void CFloatWnd::paintEvent(QPaintEvent*) {
 }
 
 void CFloatWnd::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && windowHandle() != nullptr) {
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+    }
+}
+
+void CFloatWnd::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedAt_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        return;
+    }
+    if ((event->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    pressedAt_.reset();
+    // The window manager moves the window: it knows the screen's edges and other windows.
+    if (windowHandle() != nullptr) {
         windowHandle()->startSystemMove();
     }
 }
 
 void CFloatWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_.reset();
+    }
     if (event->button() != Qt::RightButton || !hooks_.fillMenu) {
         return;
     }

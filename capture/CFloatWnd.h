@@ -45,6 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -59,6 +60,9 @@ private:
     Hooks hooks_;
     QPixmap pixmap_;
     std::optional<GrabFeedback> picture_;
+    // Where the left button went down; a move starts once the pointer leaves it, so that a
+    // click and a double click stay clicks.
+    std::optional<QPoint> pressedAt_;
 };
 
 } // namespace mv::capture

@@ -3,7 +3,9 @@
 #include "options/HotKeyName.h"
 #include "shell/AppContext.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QSystemTrayIcon>
 
 namespace mv::capture {
@@ -27,16 +29,39 @@ CSystemTray::CSystemTray(shell::AppContext& context, std::function<void(QMenu&)>
       icon_(std::make_unique<QSystemTrayIcon>(trayIcon(std::nullopt))) {
     icon_->setContextMenu(menu_.get());
     // The menu is built as it opens, so it shows the current language, hot keys and float window.
-    connect(menu_.get(), &QMenu::aboutToShow, this, [this] { fillMenu_(*menu_); });
-    connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
-            Q_EMIT showPanelRequested();
+    connect(menu_.get(), &QMenu::aboutToShow, this, [this] {
+        if (raiseModalWindow()) {
+            // A question or the link check waits for an answer: the menu's commands must wait too.
+            QTimer::singleShot(0, menu_.get(), &QMenu::close);
+            return;
         }
+        fillMenu_(*menu_);
     });
+    connect(icon_.get(), &QSystemTrayIcon::activated, this, &CSystemTray::activate);
     retranslate();
 }
 
 CSystemTray::~CSystemTray() = default;
+
+void CSystemTray::activate(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) {
+        return;
+    }
+    if (!raiseModalWindow()) {
+        Q_EMIT showPanelRequested();
+    }
+}
+
+bool CSystemTray::raiseModalWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        return false;
+    }
+    modal->show();
+    modal->raise();
+    modal->activateWindow();
+    return true;
+}
 
 bool CSystemTray::addIcon() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -71,10 +96,10 @@ void CSystemTray::showFirstRunBalloon() {
         return;
     }
     const options::SetBlock& set = context_.set();
-    const QString text = QStringLiteral("%1\n\n  %2\n  %3\n  %4\n\n%5 : %6")
-                             .arg(context_.text(Text::PanelSlogan), grabKeyName(set),
-                                  context_.text(Text::PanelDoubleClickFloat), context_.text(Text::PanelDragLink),
-                                  context_.text(Text::PanelOpenMainPanel), panelKeyName(set));
+    const QString text =
+        QStringLiteral("%1\n\n  %2\n  %3\n  %4\n\n%5 : %6")
+            .arg(context_.text(Text::PanelSlogan), grabKeyName(set), context_.text(Text::PanelDoubleClickFloat),
+                 context_.text(Text::PanelDragLink), context_.text(Text::PanelOpenMainPanel), panelKeyName(set));
     icon_->showMessage(QStringLiteral("Markvault Lite"), text.left(254), QSystemTrayIcon::Information,
                        kBalloonSeconds * 1000);
 }

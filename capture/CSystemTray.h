@@ -3,12 +3,12 @@
 #include "capture/CapturePictures.h"
 
 #include <QObject>
+#include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QMenu;
-class QSystemTrayIcon;
 
 namespace mv::shell {
 class AppContext;
@@ -33,6 +33,11 @@ public:
     void showFirstRunBalloon();
     void retranslate();
     QString tooltip() const;
+
+    // A click on the icon. While a modal question or the link check waits for an answer, that
+    // window comes to the front instead of the panel.
+    void activate(QSystemTrayIcon::ActivationReason reason);
+    static bool raiseModalWindow();
 
 Q_SIGNALS:
     void showPanelRequested();

@@ -46,7 +46,8 @@ QPixmap floatPicture(std::optional<GrabFeedback> feedback) {
 }
 
 QBitmap pictureMask(const QPixmap& picture) {
-    return QBitmap::fromImage(picture.toImage().createMaskFromColor(kMagenta, Qt::MaskOutColor));
+    // For a pixmap, MaskInColor makes the pixels of that colour the transparent ones.
+    return picture.createMaskFromColor(QColor::fromRgb(kMagenta), Qt::MaskInColor);
 }
 
 QIcon trayIcon(std::optional<GrabFeedback> feedback) {

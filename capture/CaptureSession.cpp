@@ -70,9 +70,8 @@ CaptureSession::CaptureSession(shell::AppContext& context, shell::CMainFrame& fr
     connect(tray_.get(), &CSystemTray::showPanelRequested, &frame, &shell::CMainFrame::showPanel);
     docking_ = std::make_unique<DockingController>(frame, [this](DockingController::Sound sound) {
         // The names of the two events describe the panel as the user sees it: out of sight or back.
-        const options::SoundEvent event = sound == DockingController::Sound::SlidingOut
-                                              ? options::SoundEvent::SlideIn
-                                              : options::SoundEvent::SlideOut;
+        const options::SoundEvent event = sound == DockingController::Sound::SlidingOut ? options::SoundEvent::SlideIn
+                                                                                        : options::SoundEvent::SlideOut;
         options::SoundEffects(context_.settings(), context_.paths(), context_.sound()).play(static_cast<int>(event));
     });
 
@@ -98,6 +97,7 @@ CaptureSession::CaptureSession(shell::AppContext& context, shell::CMainFrame& fr
 
     frame.setAcceptDrops(true);
     frame.installEventFilter(this);
+    active_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { applicationActivated(state == Qt::ApplicationActive); });
     connect(&context_, &shell::AppContext::textsChanged, this, &CaptureSession::retranslate);
@@ -279,12 +279,8 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
 
 // The remembered target window ----------------------------------------------------------------------
 
-bool CaptureSession::programActive() const {
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
-
 void CaptureSession::pointerCameOver(bool overFloatWindow) {
-    if (programActive() || remembered_ != 0 || !platform_.windows) {
+    if (active_ || remembered_ != 0 || !platform_.windows) {
         return;
     }
     remembered_ = platform_.windows->activeWindow();
@@ -294,7 +290,7 @@ void CaptureSession::pointerCameOver(bool overFloatWindow) {
 }
 
 void CaptureSession::pointerLeftFloatWindow() {
-    if (!programActive()) {
+    if (!active_) {
         remembered_ = 0;
     }
 }
@@ -304,12 +300,13 @@ void CaptureSession::hoverTick() {
         return;
     }
     hoverWatch_.stop();
-    if (!programActive()) {
+    if (!active_) {
         remembered_ = 0;
     }
 }
 
 void CaptureSession::applicationActivated(bool active) {
+    active_ = active;
     if (active) {
         hoverWatch_.stop();
     } else {

@@ -34,7 +34,7 @@ class GrabController;
 class CaptureSession : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kFeedbackMs = 1360; // timer 9
+    static constexpr int kFeedbackMs = 1360;  // timer 9
     static constexpr int kHoverWatchMs = 125; // timer 6
 
     struct Platform {
@@ -64,10 +64,18 @@ public:
     using KeyCapture = std::function<void(std::uint32_t virtualKey, bool shift, bool control, bool alt)>;
     void setKeyCapture(KeyCapture capture) { keyCapture_ = std::move(capture); }
     platform::WindowId rememberedWindow() const { return remembered_; }
+    // A grab's result is on show (pictures, tray icon) until the feedback time is up.
+    bool feedbackShowing() const { return feedback_.isActive(); }
+    // A drop on the panel or the float window, once its data is read.
+    void drop(const DropInfo& drop) {
+        dragEntered();
+        takeDrop(drop);
+    }
 
     // The remembered target window: the one the user worked in before reaching for the program.
     void pointerCameOver(bool overFloatWindow);
     void pointerLeftFloatWindow();
+    // The desktop gave the focus to one of the program's windows, or took it away.
     void applicationActivated(bool active);
 
     void fillMenu(QMenu& menu, bool fromTray);
@@ -83,7 +91,6 @@ private:
     void hoverTick();
     void keyPressed(std::uint32_t virtualKey, bool shift, bool control, bool alt);
     void storeFloatWindow();
-    bool programActive() const;
 
     shell::AppContext& context_;
     shell::CMainFrame& frame_;
@@ -99,6 +106,8 @@ private:
     platform::WindowId remembered_ = 0;
     platform::WindowId dragSource_ = 0;
     KeyCapture keyCapture_;
+    // One of the program's windows has the focus: the user works in it, not in a browser.
+    bool active_ = false;
 };
 
 } // namespace mv::capture

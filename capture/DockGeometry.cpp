@@ -78,4 +78,20 @@ QPoint DockGeometry::step(const QPoint& from, const QPoint& to) {
     return {towards(from.x(), to.x()), towards(from.y(), to.y())};
 }
 
+QRect DockGeometry::visibleStrip(const QRect& frame, DockSide side, const QSize& screen) {
+    switch (side) {
+    case DockSide::Left:
+        return {0, frame.top(), kVisibleStrip, frame.height()};
+    case DockSide::Top:
+        return {frame.left(), 0, frame.width(), kVisibleStrip};
+    case DockSide::Right:
+        return {screen.width() - kVisibleStrip, frame.top(), kVisibleStrip, frame.height()};
+    case DockSide::Bottom:
+        return {frame.left(), screen.height() - kVisibleStrip, frame.width(), kVisibleStrip};
+    case DockSide::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace mv::capture

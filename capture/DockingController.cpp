@@ -5,7 +5,32 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <memory>
+
 namespace mv::capture {
+namespace {
+
+// The edge of a docked panel: a bare window beyond the window manager's reach that brings the
+// panel back when the pointer touches it.
+class DockStrip : public QWidget {
+public:
+    explicit DockStrip(std::function<void()> touched)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::X11BypassWindowManagerHint),
+          touched_(std::move(touched)) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Highlight);
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override { touched_(); }
+
+private:
+    std::function<void()> touched_;
+};
+
+} // namespace
 
 DockingController::DockingController(QWidget& frame, std::function<void(Sound)> play, QObject* parent)
     : QObject(parent), frame_(&frame), play_(std::move(play)) {
@@ -25,8 +50,8 @@ void DockingController::attach() {
 }
 
 QSize DockingController::screenSize() const {
-    const QScreen* screen = frame_ != nullptr && frame_->screen() != nullptr ? frame_->screen()
-                                                                             : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        frame_ != nullptr && frame_->screen() != nullptr ? frame_->screen() : QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().size() : QSize();
 }
 
@@ -93,6 +118,26 @@ void DockingController::slideOutTick() {
     if (next == target) {
         slideOut_.stop();
         restingPlace_.reset();
+        showStrip();
+    }
+}
+
+void DockingController::showStrip() {
+    if (!strip_) {
+        strip_ = std::make_unique<DockStrip>([this] { slideIn(); });
+    }
+    // Where the panel would lie had the window manager let it go all the way.
+    QRect docked = frameRect();
+    docked.moveTopLeft(DockGeometry::hiddenPosition(docked, side_, screenSize()));
+    strip_->setGeometry(DockGeometry::visibleStrip(docked, side_, screenSize()));
+    strip_->show();
+    strip_->raise();
+    frame_->hide();
+}
+
+void DockingController::hideStrip() {
+    if (strip_) {
+        strip_->hide();
     }
 }
 
@@ -101,6 +146,11 @@ void DockingController::slideIn() {
         return;
     }
     play_(Sound::SlidingIn);
+    hideStrip();
+    if (!frame_->isVisible()) {
+        frame_->show();
+        frame_->raise();
+    }
     slideIn_.start();
 }
 
@@ -122,6 +172,7 @@ void DockingController::forget() {
     if (isSliding()) {
         return;
     }
+    hideStrip();
     side_ = DockSide::None;
     if (attached_) {
         leaveWatch_.start();

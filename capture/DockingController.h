@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -14,6 +15,11 @@ namespace mv::capture {
 
 // Slides the panel out of sight when the pointer leaves it at a screen edge, leaving a strip of
 // two pixels, and back in when the pointer touches that strip or the panel is shown.
+//
+// Window managers keep part of a decorated window on screen whatever the program asks (openbox
+// about fifty pixels, others the whole title bar), so once the slide has gone as far as the
+// window manager lets it, the panel is hidden and a bare strip of its own takes its place at
+// the edge.
 class DockingController : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +43,8 @@ public:
     void watchTick();
     void slideOutTick();
     void slideInTick();
+    // The strip that stands for a docked panel; none while the panel shows.
+    QWidget* strip() const { return strip_.get(); }
 
 private:
     void slideOut();
@@ -44,7 +52,11 @@ private:
     QRect frameRect() const;
     void moveFrame(const QPoint& topLeft);
 
+    void showStrip();
+    void hideStrip();
+
     QPointer<QWidget> frame_;
+    std::unique_ptr<QWidget> strip_;
     std::function<void(Sound)> play_;
     QTimer leaveWatch_;
     QTimer slideOut_;

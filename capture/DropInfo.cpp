@@ -34,8 +34,7 @@ QString mozUrlText(const QByteArray& bytes) {
         return QString::fromUtf8(bytes);
     }
     // UTF-16 in the machine's order; a leading byte-order mark is dropped by fromUtf16.
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
-        .remove(QChar(0));
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2).remove(QChar(0));
 }
 
 // The text of the first anchor of an HTML fragment: what a browser shows for a dragged link.

@@ -12,8 +12,8 @@ namespace mv::capture {
 struct DropInfo {
     enum class Kind { Link = 1, Text = 2, File = 3 };
     Kind kind = Kind::Text;
-    QString text; // the link's title, the dropped text, or the dropped file's path (255 at most)
-    QString url;  // the link's address (255 at most)
+    QString text;                   // the link's title, the dropped text, or the dropped file's path (255 at most)
+    QString url;                    // the link's address (255 at most)
     std::uint64_t sourceWindow = 0; // the window the drag came from, when known
 
     bool operator==(const DropInfo&) const = default;

@@ -1,6 +1,6 @@
 #include "capture/GrabController.h"
 
-#include "exchange/BrowserRegistry.h"
+#include "exchange/GrabBrowser.h"
 #include "options/AppSettings.h"
 #include "platform/PageReader.h"
 #include "shell/AppContext.h"
@@ -9,7 +9,6 @@
 #include "store/BookmarkRecord.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace mv::capture {
 namespace {
@@ -23,12 +22,6 @@ QString cut(const QString& text) {
 
 } // namespace
 
-bool isChromiumFamily(const QString& executable) {
-    const QString name = QFileInfo(executable).fileName().toLower();
-    return name.startsWith(QStringLiteral("chromium")) || name.startsWith(QStringLiteral("chrome")) ||
-           name.startsWith(QStringLiteral("google-chrome"));
-}
-
 GrabController::GrabController(shell::AppContext& context, panel::CMarkvaultFormView& view, shell::CMarkvaultDoc& doc,
                                shell::MessageBoxes& messages, platform::DesktopWindows* windows,
                                platform::PageReader* pages, QWidget* window)
@@ -40,7 +33,8 @@ std::optional<panel::GrabbedPage> GrabController::detect(platform::WindowId wind
         return std::nullopt;
     }
     const platform::WindowProcess process = windows_->processOf(window);
-    if (process.executable.isEmpty() || !exchange::builtInPositionFor(process.executable)) {
+    const std::optional<exchange::GrabBrowser> browser = exchange::grabBrowserFor(process.executable);
+    if (!browser) {
         return std::nullopt;
     }
     panel::GrabbedPage page;
@@ -59,7 +53,7 @@ std::optional<panel::GrabbedPage> GrabController::detect(platform::WindowId wind
                 page.title = cut(shown->title);
             }
             page.address = cut(shown->address);
-        } else if (isChromiumFamily(process.executable)) {
+        } else if (browser->chromiumFamily) {
             tellAboutChromiumOnce();
         }
     }
@@ -96,7 +90,7 @@ std::optional<panel::GrabResult> GrabController::grabDrop(const DropInfo& drop) 
     } else {
         // Opening any other file as a database would only fail after saving and closing the open one.
         messages_.warning(QStringLiteral("%1\n%2").arg(context_.text(shell::Text::MessageDropRefused),
-                                                      QDir::toNativeSeparators(drop.text)),
+                                                       QDir::toNativeSeparators(drop.text)),
                           window_);
     }
     return std::nullopt;

@@ -54,7 +54,4 @@ private:
     QWidget* window_;
 };
 
-// Chromium and Google Chrome: their pages reach other programs only with renderer accessibility on.
-bool isChromiumFamily(const QString& executable);
-
 } // namespace mv::capture

@@ -21,9 +21,9 @@ void fillPopupMenu(QMenu& menu, const shell::AppContext& context, bool fromTray,
     };
     const options::SetBlock& set = context.set();
     QAction* open = add(command::kOpenMainPanel,
-                        QStringLiteral("%1  (%2)").arg(context.text(Text::MenuOpenMarkvault),
-                                                       options::hotKeyName(set.panelModifier1, set.panelModifier2,
-                                                                           set.panelKey)));
+                        QStringLiteral("%1  (%2)")
+                            .arg(context.text(Text::MenuOpenMarkvault),
+                                 options::hotKeyName(set.panelModifier1, set.panelModifier2, set.panelKey)));
     menu.setDefaultAction(open);
     if (fromTray) {
         QAction* floatWindow = add(command::kFloatWindow, context.text(Text::MenuFloatWindow));

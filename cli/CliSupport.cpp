@@ -69,7 +69,8 @@ std::optional<QString> PasswordSource::read(const QString& prompt) {
 bool openDatabase(const QString& path, store::BookmarkDocument& document, PasswordSource& passwords,
                   bool createWhenMissing, QString* password) {
     if (createWhenMissing && !QFileInfo::exists(path)) {
-        document.startNew();
+        // Made by the save; should somebody else make the file meanwhile, the save says so.
+        document.startNewAt(path);
         return true;
     }
     const store::FileResult result = document.open(path, [&passwords, password] {
@@ -85,12 +86,22 @@ bool openDatabase(const QString& path, store::BookmarkDocument& document, Passwo
     return result.ok();
 }
 
-bool saveDatabase(store::BookmarkDocument& document, const QString& path) {
+bool lockDatabase(store::BookmarkDocument& document, const QString& path) {
+    const store::FileResult locked = document.holdLock(path);
+    if (!locked) {
+        printError(QStringLiteral("cannot change ") + store::describeFileResult(locked, path));
+    }
+    return locked.ok();
+}
+
+bool saveDatabase(store::BookmarkDocument& document, const QString& path, bool inPlace) {
     const bool existed = QFileInfo::exists(path);
-    const store::FileResult result = document.saveAs(path);
+    const store::FileResult result = document.saveAs(path, {.overwrite = false, .inPlaceWhenHardLinked = inPlace});
     if (!result) {
-        printError(QStringLiteral("cannot save ") + store::describeFileResult(result, path) +
-                   (existed ? QStringLiteral("; the previous file is unchanged") : QString()));
+        printError(
+            QStringLiteral("cannot save ") + store::describeFileResult(result, path) +
+            (existed ? QStringLiteral("; the previous file is unchanged") : QString()) +
+            (result.error == store::FileError::HardLinked ? QStringLiteral(" (--in-place writes it)") : QString()));
     }
     return result.ok();
 }

@@ -24,6 +24,8 @@ struct CommonOptions {
     bool json = false;
     bool passwordStdin = false;
     bool skipConnectivityTest = false;
+    // A database with other names (hard links) is written in place, so that every name sees it.
+    bool inPlace = false;
 };
 
 // Opens `path` as the document; prints the failure and returns false when it cannot. A missing
@@ -31,8 +33,11 @@ struct CommonOptions {
 // the prompt, if any, lands in `password`.
 bool openDatabase(const QString& path, store::BookmarkDocument& document, PasswordSource& passwords,
                   bool createWhenMissing = false, QString* password = nullptr);
+// Takes the lock of the database at `path` for the document's life; prints who holds it and returns
+// false when it cannot be had.
+bool lockDatabase(store::BookmarkDocument& document, const QString& path);
 // Saves the document to `path`; prints the failure and returns false when it cannot.
-bool saveDatabase(store::BookmarkDocument& document, const QString& path);
+bool saveDatabase(store::BookmarkDocument& document, const QString& path, bool inPlace = false);
 
 void printOut(const QString& text);
 void printError(const QString& text);

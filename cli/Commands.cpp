@@ -6,7 +6,10 @@
 #include "exchange/JsonListing.h"
 #include "exchange/LinkChecker.h"
 #include "options/NetworkSettings.h"
+#include "options/SaveSettings.h"
+#include "platform/SafeRead.h"
 #include "shell/AppContext.h"
+#include "store/Backups.h"
 #include "store/Fingerprint.h"
 #include "store/TreeOperations.h"
 #include "store/TreeWalk.h"
@@ -33,17 +36,26 @@ const char kUsage[] = "usage: markvault-cli COMMAND DB [options]\n"
                       "  add DB --title T --url U [--folder A/B]   add a link (creates DB when missing)\n"
                       "  export DB OUT.html               write the tree as a bookmark HTML file\n"
                       "  import DB IN.html                read a bookmark HTML file into \"Imported bookmarks\"\n"
+                      "                                   (creates DB when missing)\n"
                       "  import-favorites DB FOLDER       read a folder of .url shortcuts into \"IE Favorites\"\n"
+                      "                                   (creates DB when missing)\n"
                       "  dupes DB [--json]                bookmarks that repeat an earlier address\n"
                       "  clear-empty DB                   remove bookmarks without address and emptied folders\n"
                       "  passwd DB                        set, change or remove the password\n"
                       "  find DB TEXT                     every bookmark whose title or address contains TEXT\n"
                       "  check DB [--json] [--skip-connectivity-test]\n"
                       "                                   request every link; exit 1 when some are broken\n"
+                      "  backups DB                       the kept earlier versions: time, size, items\n"
+                      "  restore DB BACKUP                put a kept version back (the current file is kept too)\n"
                       "\n"
                       "options:\n"
                       "  --password-stdin   read passwords as lines of standard input instead of the terminal\n"
-                      "  --help             this text\n";
+                      "  --in-place         write a database that has other names (hard links) in place\n"
+                      "  --help             this text\n"
+                      "  --version          the program's version\n"
+                      "\n"
+                      "Commands that change DB wait while another program writes it (\"lock_wait\" seconds\n"
+                      "in the profile's [Settings], 10 by default), then fail naming that program.\n";
 
 struct Invocation {
     QString command;
@@ -68,6 +80,8 @@ std::optional<Invocation> parse(const QStringList& arguments) {
             call.options.skipConnectivityTest = true;
         } else if (argument == QLatin1String("--password-stdin")) {
             call.options.passwordStdin = true;
+        } else if (argument == QLatin1String("--in-place")) {
+            call.options.inPlace = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             return std::nullopt;
         } else if (call.command.isEmpty()) {
@@ -119,10 +133,15 @@ private:
     const QString& databasePath() const { return call_.positional.at(0); }
     store::BookmarkDocument& document() { return *document_; }
     store::BookmarkTree& tree() { return document_->tree(); }
-    bool open(bool createWhenMissing = false) {
-        return openDatabase(databasePath(), document(), passwords_, createWhenMissing, &password_);
+    // For commands that only read: no lock, so that reading never waits for a writer.
+    bool open() { return openDatabase(databasePath(), document(), passwords_, false, &password_); }
+    // For commands that change the database: its lock is held from before the read until after the
+    // save, so that two changes in a row never lose one of them.
+    bool openForChange(bool createWhenMissing = false) {
+        return lockDatabase(document(), databasePath()) &&
+               openDatabase(databasePath(), document(), passwords_, createWhenMissing, &password_);
     }
-    int save() { return saveDatabase(document(), databasePath()) ? 0 : 1; }
+    int save() { return saveDatabase(document(), databasePath(), call_.options.inPlace) ? 0 : 1; }
     // The import summary is shown only once the import is safely in the file.
     int saveAndShow(const QString& summary) {
         if (save() != 0) {
@@ -143,6 +162,11 @@ private:
     int passwd();
     int find();
     int check();
+    int backups();
+    int restore();
+    store::DatabaseBackups databaseBackups() const {
+        return store::DatabaseBackups(databasePath(), document_->backupPolicy());
+    }
 
     Invocation call_;
     PasswordSource passwords_;
@@ -169,6 +193,8 @@ int CommandRunner::run() {
         {QStringLiteral("passwd"), {1, [this] { return passwd(); }}},
         {QStringLiteral("find"), {2, [this] { return find(); }}},
         {QStringLiteral("check"), {1, [this] { return check(); }}},
+        {QStringLiteral("backups"), {1, [this] { return backups(); }}},
+        {QStringLiteral("restore"), {2, [this] { return restore(); }}},
     };
     const auto command = commands.find(call_.command);
     if (command == commands.end() || !needArguments(command->second.arguments)) {
@@ -179,6 +205,7 @@ int CommandRunner::run() {
     context_ = std::make_unique<shell::AppContext>();
     document_ = std::make_unique<store::BookmarkDocument>(&context_->browsers());
     document_->tree().setHotCapacity(context_->hotCapacity());
+    options::SaveSettings::load(context_->settings()).applyTo(*document_);
     return command->second.handler();
 }
 
@@ -221,7 +248,7 @@ int CommandRunner::add() {
         printError(QStringLiteral("add needs --title and --url"));
         return 2;
     }
-    if (!open(true)) {
+    if (!openForChange(true)) {
         return 1;
     }
     store::BookmarkItem* parent = tree().root();
@@ -235,9 +262,17 @@ int CommandRunner::add() {
                 }
             }
             parent = next != nullptr ? next : document().createItem({name, store::kNoFingerprint, {}, 0}, parent);
+            if (parent == nullptr) {
+                break;
+            }
         }
     }
-    document().createItem({title->second, store::computeFingerprint(url->second), url->second}, parent);
+    if (parent == nullptr || document().createItem({title->second, store::computeFingerprint(url->second), url->second},
+                                                   parent) == nullptr) {
+        printError(
+            QStringLiteral("folders nest at most %1 levels deep; nothing was added").arg(store::kMaxNestingDepth));
+        return 1;
+    }
     return save();
 }
 
@@ -253,16 +288,21 @@ int CommandRunner::exportHtml() {
 }
 
 int CommandRunner::importHtml() {
-    if (!open()) {
+    if (!openForChange(true)) {
         return 1;
     }
     const QString source = call_.positional.at(1);
     QString summary;
     switch (exchange::runHtmlImport(document(), source, context_->texts(),
                                     [&summary](const QString& text) { summary = text; })) {
-    case exchange::HtmlImportResult::CannotOpen:
-        printError(QStringLiteral("cannot read %1").arg(source));
+    case exchange::HtmlImportResult::CannotOpen: {
+        const QString kind = platform::nonRegularKind(source);
+        printError(QStringLiteral("cannot read %1: %2")
+                       .arg(source, !kind.isEmpty()              ? QStringLiteral("it is %1, not a file").arg(kind)
+                                    : !QFileInfo::exists(source) ? QStringLiteral("no such file")
+                                                                 : QStringLiteral("it cannot be opened")));
         return 1;
+    }
     case exchange::HtmlImportResult::NotBookmarkFile:
         printError(QStringLiteral("%1 is not a bookmark HTML file").arg(source));
         return 1;
@@ -273,7 +313,7 @@ int CommandRunner::importHtml() {
 }
 
 int CommandRunner::importFavorites() {
-    if (!open()) {
+    if (!openForChange(true)) {
         return 1;
     }
     const QString folder = call_.positional.at(1);
@@ -309,7 +349,7 @@ int CommandRunner::dupes() {
 }
 
 int CommandRunner::clearEmpty() {
-    if (!open()) {
+    if (!openForChange()) {
         return 1;
     }
     const int removed = store::clearEmptyBookmarks(document());
@@ -321,7 +361,7 @@ int CommandRunner::clearEmpty() {
 }
 
 int CommandRunner::passwd() {
-    if (!open()) {
+    if (!openForChange()) {
         return 1;
     }
     const std::optional<QString> password = passwords_.read(QStringLiteral("New password (empty to remove): "));
@@ -420,11 +460,54 @@ int CommandRunner::check() {
     return collector.rows.empty() ? 0 : 1;
 }
 
+int CommandRunner::backups() {
+    const std::vector<store::BackupEntry> entries = databaseBackups().list();
+    QString out;
+    for (const store::BackupEntry& entry : entries) {
+        const std::optional<store::DatabaseHeader> header = store::DatabaseFile::readHeaderOf(entry.path);
+        out += QStringLiteral("%1  %2  %3 bytes  %4 items\n")
+                   .arg(entry.name, entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                        QString::number(entry.size), header ? QString::number(header->itemCount) : QStringLiteral("?"));
+    }
+    if (entries.empty()) {
+        printError(
+            QStringLiteral("no backups of %1 (they would be in %2)").arg(databasePath(), databaseBackups().folder()));
+        return 1;
+    }
+    printOut(out);
+    return 0;
+}
+
+int CommandRunner::restore() {
+    store::DatabaseBackups kept = databaseBackups();
+    const std::optional<store::BackupEntry> entry = kept.find(call_.positional.at(1));
+    if (!entry) {
+        printError(QStringLiteral("no backup %1 of %2 (see 'backups')").arg(call_.positional.at(1), databasePath()));
+        return 1;
+    }
+    if (!lockDatabase(document(), databasePath())) {
+        return 1;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (const QString failure = kept.restore(*entry, store::BookmarkDocument::fileKey(databasePath()), now);
+        !failure.isEmpty()) {
+        printError(QStringLiteral("cannot restore %1: %2").arg(entry->name, failure));
+        return 1;
+    }
+    kept.rotate(now);
+    printOut(QStringLiteral("Restored %1 as %2\n").arg(entry->name, databasePath()));
+    return 0;
+}
+
 } // namespace
 
 int run(const QStringList& arguments) {
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
         printOut(QString::fromLatin1(kUsage));
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        printOut(QStringLiteral("markvault-cli %1\n").arg(QStringLiteral(MARKVAULT_VERSION)));
         return 0;
     }
     const std::optional<Invocation> call = parse(arguments);

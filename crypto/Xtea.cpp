@@ -105,29 +105,90 @@ void runTail(std::span<std::uint8_t> blocks, std::size_t offset, const RoundKeys
     }
 }
 
+// ECB maps equal blocks to equal blocks, and a database payload repeats itself a lot: most of a
+// record is the zero padding of its text slots, and records are 243 blocks long, so fields that
+// records share (size, flags, times of one import, browser) fall on equal blocks too. A block met
+// recently takes the result remembered for it; only the others are computed, gathered in groups
+// of eight so that they still run in lockstep.
+class BlockMemo {
+public:
+    BlockMemo(const RoundKeys& keys, bool encipher) : keys_(keys), encipher_(encipher) {
+        // Every slot starts as the zero block's pair: a slot is only consulted for blocks whose
+        // hash names it, so the pair is right wherever it is found.
+        std::array<std::uint8_t, 8> zero{};
+        std::array<std::uint8_t, 8> zeroCipher{};
+        encipherGroup<1>(zeroCipher.data(), keys_);
+        const std::uint64_t plain = load(zero.data());
+        const std::uint64_t cipher = load(zeroCipher.data());
+        slots_.fill(encipher ? Slot{plain, cipher} : Slot{cipher, plain});
+    }
+
+    void run(std::span<std::uint8_t> blocks) {
+        for (std::size_t offset = 0; offset + 8 <= blocks.size(); offset += 8) {
+            std::uint8_t* block = blocks.data() + offset;
+            const std::uint64_t input = load(block);
+            const Slot& slot = slots_[slotOf(input)];
+            if (slot.input == input) {
+                store(slot.output, block);
+                continue;
+            }
+            pending_[waiting_++] = block;
+            if (waiting_ == kGroup) {
+                runPending();
+            }
+        }
+        runPending();
+    }
+
+private:
+    struct Slot {
+        std::uint64_t input;
+        std::uint64_t output;
+    };
+    static constexpr std::size_t kSlotBits = 10;
+
+    static std::uint64_t load(const std::uint8_t* bytes) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+    static void store(std::uint64_t value, std::uint8_t* bytes) { std::memcpy(bytes, &value, sizeof value); }
+    static std::size_t slotOf(std::uint64_t input) {
+        return static_cast<std::size_t>((input * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    }
+
+    // The blocks waiting are computed together (fewer than eight one by one) and remembered.
+    void runPending() {
+        std::array<std::uint64_t, kGroup> inputs{};
+        for (std::size_t n = 0; n < waiting_; ++n) {
+            inputs[n] = load(pending_[n]);
+            std::memcpy(group_.data() + 8 * n, pending_[n], 8);
+        }
+        if (waiting_ == kGroup) {
+            runGroup(group_.data(), keys_, encipher_);
+        } else {
+            runTail(std::span(group_.data(), 8 * waiting_), 0, keys_, encipher_);
+        }
+        for (std::size_t n = 0; n < waiting_; ++n) {
+            std::memcpy(pending_[n], group_.data() + 8 * n, 8);
+            slots_[slotOf(inputs[n])] = {inputs[n], load(pending_[n])};
+        }
+        waiting_ = 0;
+    }
+
+    const RoundKeys& keys_;
+    bool encipher_;
+    std::array<Slot, std::size_t{1} << kSlotBits> slots_;
+    std::array<std::uint8_t*, kGroup> pending_{};
+    std::size_t waiting_ = 0;
+    std::array<std::uint8_t, kGroupBytes> group_{};
+};
+
 } // namespace
 
 void xteaEcb(std::span<std::uint8_t> blocks, const std::array<std::uint8_t, 16>& key, Direction direction) {
     const RoundKeys keys = roundKeysOf(key);
-    const bool encipher = direction == Direction::Encipher;
-    // ECB maps equal blocks to equal blocks, and most of a record is the zero padding of its text
-    // slots. A group that consists of the zero block (enciphering) or of the zero block's cipher
-    // (deciphering) takes the group computed once here instead of 32 cycles of its own.
-    std::array<std::uint8_t, kGroupBytes> zeros{};
-    std::array<std::uint8_t, kGroupBytes> zeroCipher{};
-    encipherGroup<kGroup>(zeroCipher.data(), keys);
-    const std::uint8_t* known = encipher ? zeros.data() : zeroCipher.data();
-    const std::uint8_t* knownResult = encipher ? zeroCipher.data() : zeros.data();
-    std::size_t offset = 0;
-    for (; offset + kGroupBytes <= blocks.size(); offset += kGroupBytes) {
-        std::uint8_t* group = blocks.data() + offset;
-        if (std::memcmp(group, known, kGroupBytes) == 0) {
-            std::memcpy(group, knownResult, kGroupBytes);
-        } else {
-            runGroup(group, keys, encipher);
-        }
-    }
-    runTail(blocks, offset, keys, encipher);
+    BlockMemo(keys, direction == Direction::Encipher).run(blocks);
 }
 
 void xteaEcbEveryBlock(std::span<std::uint8_t> blocks, const std::array<std::uint8_t, 16>& key, Direction direction) {

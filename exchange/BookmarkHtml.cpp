@@ -1,8 +1,9 @@
 #include "exchange/BookmarkHtml.h"
 
-#include "platform/AtomicFile.h"
-#include "store/BookmarkTree.h"
 #include "exchange/Utf8Output.h"
+#include "platform/AtomicFile.h"
+#include "platform/SafeRead.h"
+#include "store/BookmarkTree.h"
 #include "store/Fingerprint.h"
 #include "store/TreeWalk.h"
 
@@ -82,8 +83,16 @@ QString decode(const QString& path, const QByteArray& content) {
     return QString::fromUtf8(content);
 }
 
+bool roomForGrandchildren(const store::BookmarkItem* parent) {
+    const int childDepth = parent->isRoot() ? 0 : parent->depth() + 1;
+    return childDepth + 1 < store::kMaxNestingDepth;
+}
+
 void parse(const QString& text, store::BookmarkTree& tree, store::BookmarkItem* parent) {
     store::BookmarkItem* current = parent;
+    // Folders that were not made (nested past the limit): their contents go into the deepest folder
+    // that was, and their ends must not close it.
+    int unmadeFolders = 0;
     bool first = true;
     for (QStringView raw : QStringTokenizer(text, QLatin1Char('\n'))) {
         if (first) { // the header line
@@ -93,8 +102,14 @@ void parse(const QString& text, store::BookmarkTree& tree, store::BookmarkItem* 
         const QStringView line = raw.trimmed();
         switch (kindOf(line)) {
         case LineKind::Folder:
-            if (store::BookmarkItem* folder = tree.createItem({nameOf(line), store::kNoFingerprint, {}, 0}, current)) {
+            // A folder is made only where its own children could be made too.
+            if (store::BookmarkItem* folder =
+                    roomForGrandchildren(current)
+                        ? tree.createItem({nameOf(line), store::kNoFingerprint, {}, 0}, current)
+                        : nullptr) {
                 current = folder;
+            } else {
+                ++unmadeFolders;
             }
             break;
         case LineKind::Link: {
@@ -107,7 +122,9 @@ void parse(const QString& text, store::BookmarkTree& tree, store::BookmarkItem* 
             break;
         }
         case LineKind::EndOfFolder:
-            if (!current->isRoot()) {
+            if (unmadeFolders > 0) {
+                --unmadeFolders;
+            } else if (!current->isRoot()) {
                 current = current->parent();
             }
             break;
@@ -252,11 +269,10 @@ store::BookmarkItem* addImportFolder(store::BookmarkTree& tree) {
 }
 
 HtmlImportResult importBookmarkHtml(const QString& path, store::BookmarkTree& tree, store::BookmarkItem* parent) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxHtmlBytes) {
+    QByteArray content;
+    if (!platform::readRegularFile(path, kMaxHtmlBytes, content)) {
         return HtmlImportResult::CannotOpen;
     }
-    const QByteArray content = file.readAll();
     if (!headerMatches(content)) {
         return HtmlImportResult::NotBookmarkFile;
     }
@@ -282,8 +298,12 @@ QByteArray bookmarkHtml(const store::BookmarkTree& tree) {
 
 bool exportBookmarkHtml(const QString& path, const store::BookmarkTree& tree) {
     const QByteArray content = bookmarkHtml(tree);
-    return platform::writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
-                                                         static_cast<std::size_t>(content.size())))
+    platform::WriteOptions options;
+    options.permissions = platform::NewFilePermissions::FollowUmask; // an export is meant to be shared
+    return platform::writeFileAtomically(path,
+                                         std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
+                                                   static_cast<std::size_t>(content.size())),
+                                         options)
         .ok();
 }
 

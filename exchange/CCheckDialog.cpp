@@ -384,9 +384,8 @@ void CCheckDialog::startRun() {
         return;
     }
     list_->clear();
-    shareSizes_ = session_->shareSizes();
-    linesSeen_ = {};
-    progress_->setRange(0, session_->linkCount());
+    checkProgress_ = CheckProgress(session_->shareSizes(), context_.texts());
+    progress_->setRange(0, checkProgress_.total());
     progress_->setValue(0);
     progress_->setVisible(true);
     showRunning(true);
@@ -417,18 +416,10 @@ void CCheckDialog::checkLine(int line, const QString& text) {
         return;
     }
     lines_.at(static_cast<std::size_t>(line))->setText(text);
-    if (!running_) {
-        return;
+    if (running_) {
+        checkProgress_.takeLine(line, text);
+        progress_->setValue(checkProgress_.finished());
     }
-    // Each worker writes its line once per request and once more when it ends; the summary puts
-    // the exact count in the bar.
-    int& seen = linesSeen_.at(static_cast<std::size_t>(line));
-    seen = std::min(seen + 1, shareSizes_.at(static_cast<std::size_t>(line)));
-    int checked = 0;
-    for (const int count : linesSeen_) {
-        checked += count;
-    }
-    progress_->setValue(checked);
 }
 
 void CCheckDialog::checkDone(const CheckTotals& totals) {

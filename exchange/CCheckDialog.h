@@ -140,8 +140,7 @@ private:
     QPushButton* done_;
     QCheckBox* clearEmpty_;
     std::unique_ptr<CheckSession> session_;
-    std::array<int, kCheckWorkers> shareSizes_{};
-    std::array<int, kCheckWorkers> linesSeen_{};
+    CheckProgress checkProgress_;
     bool started_ = false;
     bool running_ = false;
     int sortColumn_ = -1;

@@ -10,7 +10,8 @@ namespace {
 using shell::Text;
 
 bool digitsOnly(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // The digits a text starts with, without leading zeros: a number of any length, as text.
@@ -76,8 +77,8 @@ std::vector<CheckColumn> checkColumns(CheckMode mode, const shell::LocalisedText
     const QString name = texts.text(Text::PanelColumnName);
     const QString url = texts.text(Text::PanelColumnUrl);
     if (mode == CheckMode::BrokenLinks) {
-        return parseColumnSet(QStringLiteral("%1,100;%2,180;%3,250;%4,100")
-                                  .arg(browser, name, url, texts.text(Text::PanelColumnStatus)));
+        return parseColumnSet(
+            QStringLiteral("%1,100;%2,180;%3,250;%4,100").arg(browser, name, url, texts.text(Text::PanelColumnStatus)));
     }
     return parseColumnSet(QStringLiteral("%1,100;%2,180;%3,250").arg(browser, name, url));
 }
@@ -104,6 +105,47 @@ int compareColumnTexts(const QString& first, const QString& second) {
         return sign(compareDates(first, second));
     }
     return sign(first.localeAwareCompare(second));
+}
+
+CheckProgress::CheckProgress(const std::array<int, kCheckWorkers>& shareSizes, const shell::LocalisedTexts& texts)
+    : shareSizes_(shareSizes) {
+    for (std::size_t n = 0; n < endLines_.size(); ++n) {
+        // "Thread 3 :  Checked bookmarks : " starts the worker's last line.
+        endLines_[n] =
+            QStringLiteral("%1 %2 :  %3 : ")
+                .arg(texts.text(Text::PanelCheckThread), QString::number(n + 1), texts.text(Text::PanelCheckChecked));
+    }
+}
+
+void CheckProgress::takeLine(int worker, const QString& text) {
+    if (worker < 0 || worker >= kCheckWorkers) {
+        return;
+    }
+    const auto n = static_cast<std::size_t>(worker);
+    if (ended_[n]) {
+        return;
+    }
+    if (text.startsWith(endLines_[n])) {
+        ended_[n] = true;
+    } else {
+        ++requests_[n];
+    }
+}
+
+int CheckProgress::finished() const {
+    int finished = 0;
+    for (std::size_t n = 0; n < shareSizes_.size(); ++n) {
+        finished += ended_[n] ? shareSizes_[n] : std::clamp(requests_[n] - 1, 0, shareSizes_[n]);
+    }
+    return finished;
+}
+
+int CheckProgress::total() const {
+    int total = 0;
+    for (const int size : shareSizes_) {
+        total += size;
+    }
+    return total;
 }
 
 QString countSentence(const shell::LocalisedTexts& texts, Text first, int n, Text middle, int m, Text last) {

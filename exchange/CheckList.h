@@ -1,9 +1,11 @@
 #pragma once
 
+#include "exchange/LinkChecker.h"
 #include "shell/LocalisedText.h"
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace mv::exchange {
@@ -30,6 +32,25 @@ QString browserColumnText(int iconIndex, int languageId);
 // digits only (or empty) compares both as whole numbers, "dd/mm/yyyy" compares as a date, anything
 // else with the locale's collation.
 int compareColumnTexts(const QString& first, const QString& second);
+
+// How many links the check has finished, read from the lines its workers write: a worker writes a
+// line as it starts each request and a last one with its totals when it ends, so every line but
+// the first of a worker finishes a link, and the last finishes its whole share.
+class CheckProgress {
+public:
+    CheckProgress() = default;
+    CheckProgress(const std::array<int, kCheckWorkers>& shareSizes, const shell::LocalisedTexts& texts);
+
+    void takeLine(int worker, const QString& text);
+    int finished() const;
+    int total() const;
+
+private:
+    std::array<int, kCheckWorkers> shareSizes_{};
+    std::array<int, kCheckWorkers> requests_{};
+    std::array<bool, kCheckWorkers> ended_{};
+    std::array<QString, kCheckWorkers> endLines_{};
+};
 
 // "<first> <n> <middle> <m> <last>": the header sentences of the dialog.
 QString countSentence(const shell::LocalisedTexts& texts, shell::Text first, int n, shell::Text middle, int m,

@@ -33,14 +33,6 @@ std::array<int, kCheckWorkers> CheckSession::shareSizes() const {
     return sizes;
 }
 
-int CheckSession::linkCount() const {
-    int count = 0;
-    for (const int size : shareSizes()) {
-        count += size;
-    }
-    return count;
-}
-
 void CheckSession::release(QObject* keeper) {
     consumer_ = nullptr;
     released_ = true;

@@ -30,9 +30,8 @@ public:
     // From a successful start until its summary has arrived.
     bool isBusy() const { return busy_; }
     bool isStopped() const { return !run_.isRunning(); }
-    // How many links each worker was dealt, and all of them.
+    // How many links each worker was dealt.
     std::array<int, kCheckWorkers> shareSizes() const;
-    int linkCount() const;
 
     // Where the rows, lines and summary go; none: nowhere.
     void setConsumer(CheckConsumer* consumer) { consumer_ = consumer; }

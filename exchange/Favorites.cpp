@@ -1,6 +1,7 @@
 #include "exchange/Favorites.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/SafeRead.h"
 #include "platform/SpecialFolders.h"
 #include "shell/CIniReader.h"
 #include "shell/LocalisedText.h"
@@ -24,8 +25,8 @@ store::BookmarkItem* addFolder(store::BookmarkTree& tree, const QString& title, 
     return tree.createItem({title, store::kNoFingerprint, {}, 0, internetExplorerPath()}, parent);
 }
 
-void importFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent,
-                  QSet<QString>& visited) {
+void importFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent, QSet<QString>& visited,
+                  int& unreadable) {
     // A folder reached twice through symbolic links would recurse for ever.
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty() || visited.contains(canonical)) {
@@ -42,14 +43,21 @@ void importFolder(store::BookmarkTree& tree, const QString& folder, store::Bookm
         if (hidden || !name.endsWith(QLatin1String(".url"), Qt::CaseSensitive)) {
             continue;
         }
-        const QString address = shortcutAddress(file.filePath());
+        const std::optional<QString> address = shortcutAddress(file.filePath());
+        if (!address) {
+            ++unreadable;
+            continue;
+        }
         const QString title = file.fileName().chopped(4);
-        tree.createItem({title, store::computeFingerprint(address), address, -1, internetExplorerPath()}, parent);
+        tree.createItem({title, store::computeFingerprint(*address), *address, -1, internetExplorerPath()}, parent);
     }
     for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, order)) {
+        if (!sub.isDir()) {
+            continue; // QDir counts a link to a device among the folders
+        }
         store::BookmarkItem* item = addFolder(tree, sub.fileName(), parent);
         if (item != nullptr) {
-            importFolder(tree, sub.filePath(), item, visited);
+            importFolder(tree, sub.filePath(), item, visited, unreadable);
         }
     }
 }
@@ -60,36 +68,50 @@ QString internetExplorerPath() {
     return {};
 }
 
-void importFavoritesFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent) {
+void importFavoritesFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent,
+                           int* unreadable) {
     QSet<QString> visited;
-    importFolder(tree, folder, parent, visited);
+    int skipped = 0;
+    // Absolute from the start, so that no file of it is ever looked for relative to another folder.
+    importFolder(tree, QFileInfo(folder).absoluteFilePath(), parent, visited, skipped);
+    if (unreadable != nullptr) {
+        *unreadable += skipped;
+    }
 }
 
-store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::BookmarkItem* parent,
-                                       const QString& favorites) {
+store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::BookmarkItem* parent, const QString& favorites,
+                                       int* unreadable) {
     if (favorites.isEmpty() || !QFileInfo(favorites).isDir()) {
         return nullptr;
     }
     store::BookmarkItem* top = addFolder(tree, QStringLiteral("IE Favorites"), parent);
     if (top != nullptr) {
-        importFavoritesFolder(tree, favorites, top);
+        importFavoritesFolder(tree, favorites, top, unreadable);
     }
     return top;
 }
 
 QString importSummaryText(const shell::LocalisedTexts& texts, int countBefore, int countNow, qint64 elapsedSeconds,
-                          const QString& sourceName) {
+                          const QString& sourceName, int unreadable) {
     // One substitution pass: a source name or a translated label holding "%1" stays as written.
-    return QStringLiteral("  %1   %2\n\n  %3   %4\n\n  %5   %6\n\n\n")
-        .arg(texts.text(shell::Text::MessageImported), QString::number(countNow - countBefore),
-             texts.text(shell::Text::MessageImportedFrom), sourceName, texts.text(shell::Text::MessageImportSeconds),
-             QString::number(elapsedSeconds));
+    QString summary = QStringLiteral("  %1   %2\n\n  %3   %4\n\n  %5   %6\n\n\n")
+                          .arg(texts.text(shell::Text::MessageImported), QString::number(countNow - countBefore),
+                               texts.text(shell::Text::MessageImportedFrom), sourceName,
+                               texts.text(shell::Text::MessageImportSeconds), QString::number(elapsedSeconds));
+    if (unreadable > 0) {
+        summary += QStringLiteral("  %1   %2\n\n")
+                       .arg(texts.text(shell::Text::MessageUnreadableShortcuts), QString::number(unreadable));
+    }
+    return summary;
 }
 
-QString shortcutAddress(const QString& path) {
+std::optional<QString> shortcutAddress(const QString& path) {
     // A relative path is taken from the working folder, as every command-line path is.
-    return shell::CIniReader(path, kShortcutSection, QDir::currentPath())
-        .value(QStringLiteral("URL"), QString(), kMaxShortcutAddress);
+    const std::optional<QString> content = shell::CIniReader(path, kShortcutSection, QDir::currentPath()).readContent();
+    if (!content) {
+        return std::nullopt;
+    }
+    return shell::lookUpIniValue(*content, kShortcutSection, QStringLiteral("URL"), QString(), kMaxShortcutAddress);
 }
 
 QString shortcutFileName(const QString& title) {
@@ -115,18 +137,22 @@ bool writeUrlShortcut(const store::BookmarkRecord& record, const QString& folder
         target + QLatin1Char('/') + shortcutFileName(store::slotText(record.title)) + QStringLiteral(".url");
     const QByteArray content =
         QStringEncoder(QStringConverter::System).encode(QStringLiteral("[InternetShortcut]\r\nURL=") + address);
-    return platform::writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
-                                                         static_cast<std::size_t>(content.size())))
+    platform::WriteOptions options;
+    options.permissions = platform::NewFilePermissions::FollowUmask; // a shortcut is no secret
+    return platform::writeFileAtomically(path,
+                                         std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
+                                                   static_cast<std::size_t>(content.size())),
+                                         options)
         .ok();
 }
 
 DroppedShortcut readUrlShortcut(store::BookmarkDocument& document, const QString& path) {
     store::BookmarkTree& tree = document.tree();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxShortcutBytes) {
+    QByteArray bytes;
+    if (!platform::readRegularFile(path, kMaxShortcutBytes, bytes)) {
         return {};
     }
-    const QStringList lines = shell::decodeIniBytes(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = shell::decodeIniBytes(bytes).split(QLatin1Char('\n'));
     if (lines.size() < 2) {
         return {};
     }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace mv::store {
 class BookmarkDocument;
@@ -23,20 +24,26 @@ namespace mv::exchange {
 QString internetExplorerPath();
 
 // Copies a folder of Internet shortcuts into the tree below `parent`: in every folder the ".url"
-// links first (hidden files and other names skipped), then the sub-folders, each in name order.
-void importFavoritesFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent);
+// links first (hidden files and other names skipped), then the sub-folders, each in name order. A
+// relative folder is taken from the working folder. Shortcuts that cannot be read (not a regular
+// file, a symbolic link to nothing, no permission) are left out and counted in `unreadable`.
+void importFavoritesFolder(store::BookmarkTree& tree, const QString& folder, store::BookmarkItem* parent,
+                           int* unreadable = nullptr);
 
 // Adds "IE Favorites" below `parent` and fills it from `favorites`; none when that folder does not
 // exist.
 store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::BookmarkItem* parent,
-                                       const QString& favorites = platform::favoritesFolder());
+                                       const QString& favorites = platform::favoritesFolder(),
+                                       int* unreadable = nullptr);
 
-// The summary an import shows (in a message box, or on standard output).
+// The summary an import shows (in a message box, or on standard output), with a line for the
+// files that could not be read when there were any.
 QString importSummaryText(const shell::LocalisedTexts& texts, int countBefore, int countNow, qint64 elapsedSeconds,
-                          const QString& sourceName);
+                          const QString& sourceName, int unreadable = 0);
 
-// The address of an Internet shortcut file ("URL" of section "InternetShortcut").
-QString shortcutAddress(const QString& path);
+// The address of an Internet shortcut file ("URL" of section "InternetShortcut"); empty when it has
+// none, none when the file cannot be read.
+std::optional<QString> shortcutAddress(const QString& path);
 
 // Writes the record as "<folder>/<title>.url"; the desktop folder when no folder is given. The
 // title becomes a file name that stays inside the folder. False when nothing was written.

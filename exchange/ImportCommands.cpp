@@ -30,9 +30,9 @@ void expandSubtree(store::BookmarkTree& tree, store::BookmarkItem* top) {
 }
 
 void showSummary(const store::BookmarkDocument& document, const shell::LocalisedTexts& texts, int before,
-                 const QElapsedTimer& clock, const QString& source, const SummarySink& show) {
+                 const QElapsedTimer& clock, const QString& source, const SummarySink& show, int unreadable = 0) {
     if (show) {
-        show(importSummaryText(texts, before, document.tree().itemCount(), clock.elapsed() / 1000, source));
+        show(importSummaryText(texts, before, document.tree().itemCount(), clock.elapsed() / 1000, source, unreadable));
     }
 }
 
@@ -64,17 +64,18 @@ store::BookmarkItem* runFavoritesImport(store::BookmarkDocument& document, bool 
     clock.start();
     const int before = document.tree().itemCount();
     store::BookmarkItem* folder = nullptr;
+    int unreadable = 0;
     document.addItems([&](store::BookmarkTree& tree) {
         store::BookmarkItem* parent = underSelected && tree.currentItem() != nullptr ? tree.currentItem() : tree.root();
         const store::BookmarkTree::BulkChange bulk(tree);
         const store::BookmarkTree::OneClockReading sameTime(tree);
-        folder = importIeFavorites(tree, parent, favorites);
+        folder = importIeFavorites(tree, parent, favorites, &unreadable);
         if (folder != nullptr) {
             expandSubtree(tree, folder);
         }
         return folder != nullptr;
     });
-    showSummary(document, texts, before, clock, QStringLiteral("IE"), show);
+    showSummary(document, texts, before, clock, QStringLiteral("IE"), show, unreadable);
     return folder;
 }
 

@@ -18,14 +18,14 @@ CHotKeyEdit::~CHotKeyEdit() {
     setCapturing(false);
 }
 
-void CHotKeyEdit::setHotKey(const HotKeyCodes& codes) {
-    codes_ = codes;
-    setText(hotKeyName(codes.modifier1, codes.modifier2, codes.key));
+void CHotKeyEdit::setHotKey(const HotKey& hotKey) {
+    hotKey_ = hotKey;
+    setText(hotKeyName(hotKey.modifier1, hotKey.modifier2, hotKey.key));
 }
 
 void CHotKeyEdit::takeKey(std::uint32_t virtualKey, bool shift, bool control, bool alt) {
-    if (const std::optional<HotKeyCodes> codes = capturedHotKey(virtualKey, shift, control, alt)) {
-        setHotKey(*codes);
+    if (const std::optional<HotKey> captured = capturedHotKey(KeyPress{virtualKey, shift, control, alt})) {
+        setHotKey(*captured);
         selectAll();
     }
 }

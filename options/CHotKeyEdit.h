@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options/HotKeyCapture.h"
+#include "options/HotKeyMatch.h"
 
 #include <QLineEdit>
 
@@ -27,8 +27,8 @@ public:
     CHotKeyEdit(const CHotKeyEdit&) = delete;
     CHotKeyEdit& operator=(const CHotKeyEdit&) = delete;
 
-    const HotKeyCodes& hotKey() const { return codes_; }
-    void setHotKey(const HotKeyCodes& codes);
+    const HotKey& hotKey() const { return hotKey_; }
+    void setHotKey(const HotKey& hotKey);
     bool isCapturing() const { return capturing_; }
 
     // A key press the capture delivered.
@@ -45,7 +45,7 @@ private:
     void setCapturing(bool on);
 
     KeyCaptureRouter router_;
-    HotKeyCodes codes_;
+    HotKey hotKey_;
     bool capturing_ = false;
 };
 

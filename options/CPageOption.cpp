@@ -56,8 +56,8 @@ CPageOption::CPageOption(shell::AppContext& context, const KeyCaptureRouter& rou
 void CPageOption::open() {
     const SetBlock& set = context_.set();
     (set.insertPosition == 0 ? underRoot_ : underSelected_)->setChecked(true);
-    grabKey_->setHotKey({set.grabModifier1, set.grabModifier2, set.grabKey});
-    panelKey_->setHotKey({set.panelModifier1, set.panelModifier2, set.panelKey});
+    grabKey_->setHotKey(grabHotKey(set));
+    panelKey_->setHotKey(panelHotKey(set));
 }
 
 void CPageOption::apply() const {
@@ -66,11 +66,11 @@ void CPageOption::apply() const {
     if (!hotKeysAvailable_) {
         return;
     }
-    const HotKeyCodes& grab = grabKey_->hotKey();
+    const HotKey& grab = grabKey_->hotKey();
     set.grabModifier1 = grab.modifier1;
     set.grabModifier2 = grab.modifier2;
     set.grabKey = grab.key;
-    const HotKeyCodes& panel = panelKey_->hotKey();
+    const HotKey& panel = panelKey_->hotKey();
     set.panelModifier1 = panel.modifier1;
     set.panelModifier2 = panel.modifier2;
     set.panelKey = panel.key;

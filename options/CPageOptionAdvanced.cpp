@@ -38,8 +38,8 @@ int shown(std::uint32_t value, int largest) {
 CPageOptionAdvanced::CPageOptionAdvanced(shell::AppContext& context, QString executable,
                                          std::function<void(std::uint32_t alpha)> preview, QWidget* parent)
     : CPropertyPage(parent), context_(context), executable_(std::move(executable)), preview_(std::move(preview)),
-      lastLabel_(new QLabel(this)), lastCount_(countBox(this)), hotLabel_(new QLabel(this)),
-      hotCount_(countBox(this)), transparencyLabel_(new QLabel(this)), slider_(new QSlider(Qt::Horizontal, this)),
+      lastLabel_(new QLabel(this)), lastCount_(countBox(this)), hotLabel_(new QLabel(this)), hotCount_(countBox(this)),
+      transparencyLabel_(new QLabel(this)), slider_(new QSlider(Qt::Horizontal, this)),
       transparency_(new QLineEdit(this)), startWithSession_(new QCheckBox(this)), notifyOnGrab_(new QCheckBox(this)),
       checkForUpdate_(new QCheckBox(this)), expandWhileDragging_(new QCheckBox(this)),
       tooltipShowsLogin_(new QCheckBox(this)) {

@@ -3,6 +3,7 @@
 #include "options/AppSettings.h"
 #include "shell/AppContext.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,7 +44,9 @@ QPushButton* smallButton(const QString& text, QWidget* parent) {
 } // namespace
 
 CPageSound::CPageSound(shell::AppContext& context, shell::OpenFileChooser chooseFile, QWidget* parent)
-    : CPropertyPage(parent), context_(context), chooseFile_(std::move(chooseFile)), group_(new QGroupBox(this)) {
+    : CPropertyPage(parent), context_(context), chooseFile_(std::move(chooseFile)), on_(new QCheckBox(this)),
+      group_(new QGroupBox(this)) {
+    on_->setText(context_.text(Text::PanelSoundEffectsOn));
     group_->setTitle(context_.text(Text::PanelSoundGroup));
     auto* grid = new QGridLayout(group_);
     grid->setColumnStretch(1, 1);
@@ -65,17 +68,20 @@ CPageSound::CPageSound(shell::AppContext& context, shell::OpenFileChooser choose
         connect(shownRow.play, &QPushButton::clicked, this, [this, event] { play(event); });
     }
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(on_);
     layout->addWidget(group_);
     layout->addStretch();
 }
 
 void CPageSound::open() {
+    on_->setChecked(soundEffectsOn(context_.settings()));
     for (const RowSpec& spec : kRows) {
         row(spec.event).path->setText(context_.settings().readString(kSection, soundKey(spec.event)));
     }
 }
 
 void CPageSound::apply() const {
+    setSoundEffectsOn(context_.settings(), on_->isChecked());
     for (const RowSpec& spec : kRows) {
         context_.settings().writeString(kSection, soundKey(spec.event), row(spec.event).path->text());
     }
@@ -91,12 +97,11 @@ void CPageSound::browse(SoundEvent event) {
         start = DatabaseFileDialog(paths).plan(FileKind::Sound, DatabaseFileDialog::Mode::Open).startFolder +
                 QFileInfo(current).fileName();
     }
-    const QString chosen = chooseFile_ ? chooseFile_(this,
-                                                     start,
-                                                     {QStringLiteral("wav Files (*.wav)"),
-                                                      QStringLiteral("midi Files (*.midi)"),
-                                                      QStringLiteral("All Files (*)")})
-                                       : QString();
+    const QString chosen = chooseFile_
+                               ? chooseFile_(this, start,
+                                             {QStringLiteral("wav Files (*.wav)"),
+                                              QStringLiteral("midi Files (*.midi)"), QStringLiteral("All Files (*)")})
+                               : QString();
     if (chosen.isEmpty()) {
         return;
     }
@@ -105,8 +110,8 @@ void CPageSound::browse(SoundEvent event) {
 }
 
 void CPageSound::play(SoundEvent event) {
-    // The row as it stands, chosen or typed, before OK has stored it; a file that is not there
-    // plays the event's own sound, so that the button is never silent.
+    // The row as it stands, chosen or typed, before OK has stored it, even with the sounds switched
+    // off; a file that is not there plays the event's own sound, so that the button is never silent.
     const QString file = context_.paths().absolute(row(event).path->text());
     context_.sound().playFile(QFileInfo(file).isFile() ? file : SoundEffects::builtInSoundFile(event));
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -17,14 +18,14 @@ class AppContext;
 
 namespace mv::options {
 
-// The "Sound" page of the settings: one row per sound event with the file it plays (empty: the
-// built-in sound), a button to choose the file and one to hear it.
+// The "Sound" page of the settings: the switch of all sounds, and one row per sound event with the
+// file it plays (empty: the built-in sound), a button to choose the file and one to hear it.
 class CPageSound : public panel::CPropertyPage {
     Q_OBJECT
 public:
     CPageSound(shell::AppContext& context, shell::OpenFileChooser chooseFile, QWidget* parent = nullptr);
 
-    // Writes every row's file to the profile, empty ones included.
+    // Writes the switch and every row's file to the profile, empty ones included.
     void apply() const;
     // The row's file dialog, and the row's sound as the edit names it now.
     void browse(SoundEvent event);
@@ -34,6 +35,7 @@ public:
     QPushButton& browseButton(SoundEvent event) { return *row(event).browse; }
     QPushButton& playButton(SoundEvent event) { return *row(event).play; }
     QLabel& label(SoundEvent event) { return *row(event).label; }
+    QCheckBox& soundsOn() { return *on_; }
 
 protected:
     void open() override;
@@ -50,6 +52,7 @@ private:
 
     shell::AppContext& context_;
     shell::OpenFileChooser chooseFile_;
+    QCheckBox* on_;
     QGroupBox* group_;
     std::array<Row, kSoundEventCount> rows_; // by event number
 };

@@ -49,13 +49,21 @@ QString soundKey(SoundEvent event) {
     return keys.at(static_cast<std::size_t>(event));
 }
 
+bool soundEffectsOn(const AppSettings& settings) {
+    return settings.readInt(kSection, QStringLiteral("on"), 1) != 0;
+}
+
+void setSoundEffectsOn(AppSettings& settings, bool on) {
+    settings.writeInt(kSection, QStringLiteral("on"), on ? 1 : 0);
+}
+
 QString SoundEffects::builtInSoundFile(SoundEvent event) {
     const QString name = soundKey(event) + QStringLiteral(".wav");
     return unpackedResource(QStringLiteral(":/sounds/") + name, name);
 }
 
 void SoundEffects::play(int event) {
-    if (event < 0 || event >= kSoundEventCount) {
+    if (event < 0 || event >= kSoundEventCount || !soundEffectsOn(settings_)) {
         return;
     }
     const auto soundEvent = static_cast<SoundEvent>(event);

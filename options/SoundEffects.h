@@ -18,13 +18,18 @@ inline constexpr int kSoundEventCount = 6;
 // The key of an event under "Settings\\Sound": "grab_success", ... "check_end".
 QString soundKey(SoundEvent event);
 
+// The switch of every event at once, "Settings\\Sound"/"on": 0 keeps the program quiet, anything
+// else (and no value at all) lets the events sound.
+bool soundEffectsOn(const AppSettings& settings);
+void setSoundEffectsOn(AppSettings& settings, bool on);
+
 // Plays the six events: the user's file for the event when it exists, else the built-in sound.
 class SoundEffects {
 public:
     SoundEffects(const AppSettings& settings, const RememberedPaths& paths, platform::SoundPlayer& player)
         : settings_(settings), paths_(paths), player_(player) {}
 
-    // Numbers outside 0-5 do nothing.
+    // Numbers outside 0-5 do nothing, and nothing sounds while the effects are switched off.
     void play(int event);
 
     // The built-in sound of an event as a file the player can open (unpacked once from the

@@ -25,8 +25,7 @@ constexpr int kMaxDocumentSearch = 24;
 struct Unref {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
-template <typename T>
-using Ref = std::unique_ptr<T, Unref>;
+template <typename T> using Ref = std::unique_ptr<T, Unref>;
 
 struct Free {
     void operator()(gpointer memory) const { g_free(memory); }
@@ -51,8 +50,10 @@ public:
             return false;
         }
         // No extra grace for applications that started a moment ago: a starting browser that
-        // does not answer in time gives no page, like any other.
-        atspi_set_timeout(left, 0);
+        // does not answer in time gives no page, like any other. Half of what is left, because one
+        // libatspi call may wait on the bus twice (Chromium's answers come that way); a healthy
+        // browser answers in milliseconds either way.
+        atspi_set_timeout(std::max(1, left / 2), 0);
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "shell/CIniReader.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/SafeRead.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,12 +84,16 @@ QString lookUpIniValue(const QString& content, const QString& section, const QSt
     return fallback;
 }
 
-QString CIniReader::content() const {
-    QFile file(filePath_);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniFileBytes) {
-        return {};
+std::optional<QString> CIniReader::readContent() const {
+    QByteArray bytes;
+    if (!platform::readRegularFile(filePath_, kMaxIniFileBytes, bytes)) {
+        return std::nullopt;
     }
-    return decodeIniBytes(file.readAll());
+    return decodeIniBytes(bytes);
+}
+
+QString CIniReader::content() const {
+    return readContent().value_or(QString());
 }
 
 QString CIniReader::value(const QString& key, const QString& fallback, int maxLength) const {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace mv::shell {
 
 inline constexpr int kMaxIniValueLength = 255;
@@ -27,6 +29,9 @@ public:
 
     // The whole file decoded; empty when it cannot be read or is too large to be one.
     QString content() const;
+    // The same, none when the file cannot be read: only a regular file is read (a FIFO, device or
+    // folder is refused without waiting), and at most kMaxIniFileBytes of it.
+    std::optional<QString> readContent() const;
 
 private:
     QString filePath_;

@@ -12,14 +12,12 @@
 #include "shell/CommandIcons.h"
 #include "shell/ExchangeCommands.h"
 #include "shell/MessageBoxes.h"
-#include "shell/Skins.h"
 #include "shell/WebPages.h"
 #include "store/BookmarkDocument.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -341,24 +339,6 @@ bool CMainFrame::runFrameCommand(int id) {
 
 bool CMainFrame::runToolsCommand(int id) {
     switch (id) {
-    case command::kLanguageDefault:
-        context_.useDefaultLanguage();
-        return true;
-    case command::kLanguageLoad:
-        chooseLanguageFile();
-        return true;
-    case command::kLanguageMore:
-        openWebPage(static_cast<int>(WebPage::Languages));
-        return true;
-    case command::kSkinDefault:
-        useDefaultSkin(context_);
-        return true;
-    case command::kSkinLoad:
-        chooseSkin();
-        return true;
-    case command::kSkinMore:
-        openWebPage(static_cast<int>(WebPage::Skins));
-        return true;
     case command::kGrabLink:
         onGrabRequest(1, 0);
         return true;
@@ -381,6 +361,12 @@ bool CMainFrame::runToolsCommand(int id) {
     case command::kCheckForUpdate:
     case command::kFindDuplicated:
     case command::kFindBrokenLinks:
+    case command::kLanguageDefault:
+    case command::kLanguageLoad:
+    case command::kLanguageMore:
+    case command::kSkinDefault:
+    case command::kSkinLoad:
+    case command::kSkinMore:
         Q_EMIT dialogCommandRequested(id);
         return true;
     default:
@@ -418,27 +404,6 @@ void CMainFrame::setClassicMode(bool classic) {
         bar->setVisible(!classic);
     }
     updateCommandStates();
-}
-
-void CMainFrame::chooseLanguageFile() {
-    options::DatabaseFileDialog dialogs(context_.paths());
-    const options::FileDialogPlan plan =
-        dialogs.plan(options::FileKind::Language, options::DatabaseFileDialog::Mode::Open);
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QString(), plan.startFolder, plan.nameFilters.join(QStringLiteral(";;")));
-    if (!chosen.isEmpty()) {
-        context_.loadLanguageFile(dialogs.accept(options::FileKind::Language, chosen));
-    }
-}
-
-void CMainFrame::chooseSkin() {
-    options::DatabaseFileDialog dialogs(context_.paths());
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QString(), dialogs.plan(options::FileKind::Skin, options::DatabaseFileDialog::Mode::Open).startFolder,
-        QStringLiteral("Qt style sheets (*.qss);;All Files (*)"));
-    if (!chosen.isEmpty()) {
-        loadSkin(context_, chosen);
-    }
 }
 
 void CMainFrame::openWebPage(int page) {
@@ -562,6 +527,7 @@ void CMainFrame::onPostStart(std::uintptr_t wParam) {
         return;
     }
     setGeometry(status_.mainPanelRect.toQRect());
+    Q_EMIT postStartReached();
     // No tray on this desktop is no reason to end; but then a panel hidden at the last exit shows,
     // or the program would start without a trace on the screen.
     const bool inTray = presence_.addTrayIcon && presence_.addTrayIcon();
@@ -604,6 +570,7 @@ void CMainFrame::introductionStep() {
 
 void CMainFrame::commonEnding() {
     refreshTitle();
+    Q_EMIT startUpFinished();
     if (presence_.attachDocking) {
         presence_.attachDocking();
     }

@@ -105,8 +105,13 @@ public:
     QString titleText() const;
 
 Q_SIGNALS:
-    // Settings, Find duplicated, Find broken link, Check for update: the dialogs' commands.
+    // Settings, Find duplicated, Find broken link, Check for update and the Language and Skins
+    // submenus: the commands that open a window of their own or change every window.
     void dialogCommandRequested(int command);
+    // The post-start step has shown the frame: the automatic update check may begin.
+    void postStartReached();
+    // Start-up is over (after the first-run introduction, if any): the panel is in place.
+    void startUpFinished();
 
 protected:
     bool event(QEvent* event) override;
@@ -127,8 +132,6 @@ private:
     bool runFrameCommand(int command);
     bool runToolsCommand(int command);
     bool runViewCommand(int command);
-    void chooseLanguageFile();
-    void chooseSkin();
     void openWebPage(int page);
     void openLicense();
     void showAbout();

@@ -1,5 +1,6 @@
 #include "shell/CMarkvaultApp.h"
 
+#include "capture/CFloatWnd.h"
 #include "capture/CaptureSession.h"
 #include "options/AppSettings.h"
 #include "options/SettingsBlocks.h"
@@ -13,6 +14,7 @@
 #include "shell/CInstanceChecker.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
+#include "shell/DialogCommands.h"
 #include "shell/MessageBoxes.h"
 #include "shell/Skins.h"
 #include "store/BookmarkDocument.h"
@@ -113,6 +115,21 @@ int removeTraces() {
     return 0;
 }
 
+// The dialogs reach the hot keys and the float window through the capture session.
+DialogCommands::Hooks dialogHooks(capture::CaptureSession& capture) {
+    DialogCommands::Hooks hooks;
+    hooks.setKeyCapture = [&capture](options::KeyConsumer consumer) { capture.setKeyCapture(std::move(consumer)); };
+    hooks.hotKeysAvailable = [&capture] { return capture.hotKeysAvailable(); };
+    hooks.applyTransparency = [&capture](std::uint32_t alpha) {
+        if (capture::CFloatWnd* floatWindow = capture.floatWindow()) {
+            floatWindow->applyTransparency(alpha);
+        }
+    };
+    hooks.floatWindowVisible = [&capture] { return capture.floatWindowVisible(); };
+    hooks.showFloatWindow = [&capture](bool visible) { capture.setFloatWindowVisible(visible); };
+    return hooks;
+}
+
 // The first start of this profile: "import" becomes 1, the Favorites are imported and the program
 // starts with the session from now on.
 bool takeFirstStart(AppContext& context) {
@@ -149,8 +166,12 @@ int runWindows(int& argc, char** argv, const StartRequest& request) {
     store::BookmarkDocument document(&context.browsers());
     panel::IconList icons(context.browsers());
     CMainFrame frame(context, document, icons, messages);
-    frame.setStyleSheet(builtInPanelSkin());
-    const capture::CaptureSession capture(context, frame, messages, capture::CaptureSession::Platform::system());
+    applyPanelSkin(frame);
+    capture::CaptureSession capture(context, frame, messages, capture::CaptureSession::Platform::system());
+    DialogCommands dialogs(context, document, frame.view(), icons, messages, &frame, dialogHooks(capture));
+    QObject::connect(&frame, &CMainFrame::dialogCommandRequested, &dialogs, &DialogCommands::run);
+    QObject::connect(&frame, &CMainFrame::postStartReached, &dialogs, [&dialogs] { dialogs.startUpdateCheck(false); });
+    QObject::connect(&frame, &CMainFrame::startUpFinished, &dialogs, &DialogCommands::showHotKeysUnavailablePrompt);
 
     if (!request.databasePath.isEmpty() && !frame.doc().openDocument(request.databasePath)) {
         document.startNew();

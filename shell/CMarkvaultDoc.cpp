@@ -1,5 +1,6 @@
 #include "shell/CMarkvaultDoc.h"
 
+#include "options/SaveSettings.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/CMultiTree.h"
 #include "shell/AppContext.h"
@@ -10,6 +11,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace mv::shell {
 namespace {
@@ -18,6 +23,35 @@ using options::DatabaseFileDialog;
 using options::FileKind;
 
 const QString kDatabaseEnding = QStringLiteral(".mvd");
+// Where a notice of a silent save waits for the next chance to be shown, even past an exit.
+const QString kNoticeSection = QStringLiteral("Settings");
+const QString kNoticeKey = QStringLiteral("pending_notice");
+// A sync client writes a file in several steps; the reload waits until they have settled.
+constexpr int kDiskSettleMs = 500;
+
+// A silent save may not write over the file for these reasons; it writes a conflict copy instead.
+bool needsConflictCopy(store::FileError error) {
+    return error == store::FileError::ChangedOnDisk || error == store::FileError::PartlyLoaded ||
+           error == store::FileError::HardLinked;
+}
+
+ConflictChoice askAboutConflict(AppContext& context, QWidget* parent) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Markvault Lite"), context.text(Text::MessageConflictQuestion),
+                    QMessageBox::Cancel, parent);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QPushButton* reload = box.addButton(context.text(Text::MessageConflictReload), QMessageBox::DestructiveRole);
+    QPushButton* saveNew = box.addButton(context.text(Text::MessageConflictSaveAsNew), QMessageBox::AcceptRole);
+    QPushButton* overwrite = box.addButton(context.text(Text::MessageConflictOverwrite), QMessageBox::DestructiveRole);
+    box.setDefaultButton(saveNew);
+    box.exec();
+    if (box.clickedButton() == reload) {
+        return ConflictChoice::Reload;
+    }
+    if (box.clickedButton() == saveNew) {
+        return ConflictChoice::SaveAsNew;
+    }
+    return box.clickedButton() == overwrite ? ConflictChoice::Overwrite : ConflictChoice::Cancel;
+}
 
 } // namespace
 
@@ -40,11 +74,19 @@ QString fileResultText(const LocalisedTexts& texts, const store::FileResult& res
         reason = Text::MessageNoPassword;
         break;
     case store::FileError::CannotWrite:
-    case store::FileError::Locked:
-    case store::FileError::ChangedOnDisk:
-    case store::FileError::PartlyLoaded:
-    case store::FileError::HardLinked:
         reason = Text::MessageCannotWrite;
+        break;
+    case store::FileError::Locked:
+        reason = Text::MessageFileLocked;
+        break;
+    case store::FileError::ChangedOnDisk:
+        reason = Text::MessageChangedOnDisk;
+        break;
+    case store::FileError::PartlyLoaded:
+        reason = Text::MessagePartlyLoaded;
+        break;
+    case store::FileError::HardLinked:
+        reason = Text::MessageHardLinked;
         break;
     case store::FileError::None:
     case store::FileError::CannotRead:
@@ -57,7 +99,22 @@ QString fileResultText(const LocalisedTexts& texts, const store::FileResult& res
 CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, AppContext& context, MessageBoxes& messages,
                              panel::CMarkvaultFormView& view, QWidget* window)
     : QObject(window), document_(document), context_(context), messages_(messages), view_(view), window_(window),
-      recent_(context.settings()) {
+      recent_(context.settings()), watcher_(new QFileSystemWatcher(this)), diskSettles_(new QTimer(this)) {
+    options::SaveSettings::load(context_.settings()).applyTo(document_);
+    chooseOnConflict_ = [this](const QString&) { return askAboutConflict(context_, window_); };
+    // The file is replaced by a rename on every save, so its folder is watched too: a watch on the
+    // file alone ends with the first replacement.
+    diskSettles_->setSingleShot(true);
+    diskSettles_->setInterval(kDiskSettleMs);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, diskSettles_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, diskSettles_, qOverload<>(&QTimer::start));
+    connect(diskSettles_, &QTimer::timeout, this, [this] {
+        reloadIfChangedOnDisk();
+        watchFile();
+    });
+    connect(&document_, &store::BookmarkDocument::pathChanged, this, &CMarkvaultDoc::watchFile);
+    // A notice left by the last run's exit is shown once the window runs.
+    QTimer::singleShot(0, this, &CMarkvaultDoc::showPendingNotice);
     chooseFile_ = [this](FileKind kind, DatabaseFileDialog::Mode mode) {
         DatabaseFileDialog dialogs(context_.paths());
         const options::FileDialogPlan plan = dialogs.plan(kind, mode);
@@ -125,6 +182,12 @@ bool CMarkvaultDoc::openDocument(const QString& path) {
     view_.setReloadPossible(result.ok());
     if (result.ok()) {
         opened(path);
+        if (result.partial) {
+            messages_.warning(
+                QStringLiteral("%1\n%2\n\n(%3)")
+                    .arg(context_.text(Text::MessagePartlyLoadedOpened), QDir::toNativeSeparators(path), result.reason),
+                window_);
+        }
     } else if (result.error != store::FileError::Cancelled) {
         showFailure(Text::MessageOpenFailed, result, path);
     }
@@ -163,6 +226,74 @@ void CMarkvaultDoc::openFromAnotherInstance(const QString& path) {
 
 // Save ---------------------------------------------------------------------------------------------
 
+bool CMarkvaultDoc::reloadIfChangedOnDisk() {
+    if (document_.isModified() || document_.checkDisk() != store::DiskChange::Changed) {
+        return false;
+    }
+    const store::FileResult result = document_.reload(passwordPrompt(document_.path()));
+    if (!result.ok()) {
+        return false; // a file caught half written is read again at its next change
+    }
+    view_.loadLastVisited();
+    view_.updateStatusText();
+    if (result.partial) {
+        messages_.warning(QStringLiteral("%1\n%2\n\n(%3)")
+                              .arg(context_.text(Text::MessagePartlyLoadedOpened),
+                                   QDir::toNativeSeparators(document_.path()), result.reason),
+                          window_);
+    }
+    return true;
+}
+
+void CMarkvaultDoc::watchFile() {
+    if (!watcher_->files().isEmpty()) {
+        watcher_->removePaths(watcher_->files());
+    }
+    if (!watcher_->directories().isEmpty()) {
+        watcher_->removePaths(watcher_->directories());
+    }
+    if (document_.path().isEmpty()) {
+        return;
+    }
+    const QString file = store::BookmarkDocument::fileKey(document_.path());
+    QStringList paths{QFileInfo(file).absolutePath()};
+    if (QFileInfo::exists(file)) {
+        paths << file;
+    }
+    watcher_->addPaths(paths);
+}
+
+void CMarkvaultDoc::leaveNotice(const QString& text) {
+    context_.settings().writeString(kNoticeSection, kNoticeKey, text);
+    context_.settings().sync();
+    QTimer::singleShot(0, this, &CMarkvaultDoc::showPendingNotice);
+}
+
+void CMarkvaultDoc::showPendingNotice() {
+    const QString notice = context_.settings().readString(kNoticeSection, kNoticeKey);
+    if (notice.isEmpty()) {
+        return;
+    }
+    context_.settings().remove(kNoticeSection, kNoticeKey);
+    context_.settings().sync();
+    messages_.warning(notice, window_);
+}
+
+bool CMarkvaultDoc::saveConflictCopy(const store::FileResult& refused, const QString& path) {
+    const store::FileResult copied = document_.saveConflictCopy(path);
+    if (!copied.ok()) {
+        showFailure(Text::MessageSaveFailed, copied, document_.path());
+        return false;
+    }
+    leaveNotice(QStringLiteral("%1\n%2\n\n%3\n%4")
+                    .arg(context_.text(Text::MessageConflictCopySaved), QDir::toNativeSeparators(document_.path()),
+                         QDir::toNativeSeparators(path), fileResultText(context_.texts(), refused)));
+    view_.setReloadPossible(true);
+    opened(document_.path());
+    Q_EMIT titleChanged(title());
+    return true;
+}
+
 bool CMarkvaultDoc::saveModified() {
     QString path = document_.path();
     if (path.isEmpty()) {
@@ -177,14 +308,59 @@ bool CMarkvaultDoc::saveModified() {
         // Nothing to write: rewriting the file would only risk changes another program made to it.
         return true;
     }
-    return saveTo(path);
+    // A rename still open in the tree ends before the tree is written.
+    view_.tree().setFocus();
+    const store::FileResult result = document_.saveAs(path);
+    view_.saveLastVisited();
+    if (needsConflictCopy(result.error)) {
+        return saveConflictCopy(result, path);
+    }
+    if (!result.ok()) {
+        showFailure(Text::MessageSaveFailed, result, path);
+        return false;
+    }
+    view_.setReloadPossible(true);
+    opened(path);
+    Q_EMIT titleChanged(title());
+    return true;
+}
+
+store::FileResult CMarkvaultDoc::saveAsking(const QString& path) {
+    store::FileResult result = document_.saveAs(path);
+    if (result.error == store::FileError::ChangedOnDisk) {
+        switch (chooseOnConflict_ ? chooseOnConflict_(path) : ConflictChoice::Cancel) {
+        case ConflictChoice::Reload:
+            reload();
+            return {};
+        case ConflictChoice::SaveAsNew: {
+            const QString chosen = chooseFile(DatabaseFileDialog::Mode::Save);
+            return chosen.isEmpty() ? store::FileResult{store::FileError::Cancelled} : saveAsking(chosen);
+        }
+        case ConflictChoice::Overwrite:
+            result = document_.saveAs(path, {.overwrite = true});
+            break;
+        case ConflictChoice::Cancel:
+            return {store::FileError::Cancelled};
+        }
+    }
+    if (result.error == store::FileError::HardLinked &&
+        messages_.ask(QStringLiteral("%1\n%2\n\n%3")
+                          .arg(context_.text(Text::MessageHardLinked), QDir::toNativeSeparators(path),
+                               context_.text(Text::MessageWriteInPlace)),
+                      window_)) {
+        result = document_.saveAs(path, {.overwrite = false, .inPlaceWhenHardLinked = true});
+    }
+    return result;
 }
 
 bool CMarkvaultDoc::saveTo(const QString& path) {
     // A rename still open in the tree ends before the tree is written.
     view_.tree().setFocus();
-    const store::FileResult result = document_.saveAs(path);
+    const store::FileResult result = saveAsking(path);
     view_.saveLastVisited();
+    if (result.error == store::FileError::Cancelled) {
+        return false;
+    }
     if (!result.ok()) {
         showFailure(Text::MessageSaveFailed, result, path);
         return false;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QFileSystemWatcher;
+class QTimer;
 class QWidget;
 
 namespace mv::panel {
@@ -25,12 +27,22 @@ namespace mv::shell {
 class AppContext;
 class MessageBoxes;
 
+// What the user wants done when the file changed on disk since it was opened.
+enum class ConflictChoice { Reload, SaveAsNew, Overwrite, Cancel };
+
 // The open database as the window program handles it: new, open, save, save as, the silent save
 // before the database is replaced or the program ends, import of another database, reload, and the
 // database property dialog. Failures are told to the user; the data itself is the document's.
+//
+// Another program (a sync client, the command-line tool) may change the file meanwhile. While
+// nothing is unsaved here, the database is reloaded when that happens. Otherwise a save asks
+// (reload / save mine as a new file / overwrite), and a silent save, which may not ask, writes a
+// conflict copy beside the file and tells the user at the next chance.
 class CMarkvaultDoc : public QObject {
     Q_OBJECT
 public:
+    // Asks what to do about a file changed on disk; `path` is the file.
+    using ConflictChooser = std::function<ConflictChoice(const QString& path)>;
     // A file the user chose in a dialog of that kind; empty when cancelled.
     using FileChooser = std::function<QString(options::FileKind kind, options::DatabaseFileDialog::Mode mode)>;
     // The password prompt shown while a protected database loads; `heading` is the path named.
@@ -45,7 +57,13 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     void setPromptFactory(PromptFactory factory) { promptFactory_ = std::move(factory); }
     void setPropertyEditor(PropertyEditor editor) { editProperties_ = std::move(editor); }
+    void setConflictChooser(ConflictChooser chooser) { chooseOnConflict_ = std::move(chooser); }
 
+    // Looks at the file on disk now (the watcher calls this shortly after a change): reloads it
+    // when it changed and nothing here is unsaved. True when it reloaded.
+    bool reloadIfChangedOnDisk();
+    // Shows the notice a silent save left (a conflict copy written), if one is waiting, and forgets it.
+    void showPendingNotice();
     // The commands of the File menu.
     void newDocument();
     void openCommand();
@@ -81,6 +99,14 @@ private:
     void showFailure(Text heading, const store::FileResult& result, const QString& path);
     QString chooseFile(options::DatabaseFileDialog::Mode mode) const;
     void opened(const QString& path);
+    // Saves over the document's own file or to a new one, asking what the user wants where a save
+    // may not go ahead unasked.
+    store::FileResult saveAsking(const QString& path);
+    // Puts what a silent save could not write over the file into a conflict copy, and leaves a
+    // notice for the user.
+    bool saveConflictCopy(const store::FileResult& refused, const QString& path);
+    void leaveNotice(const QString& text);
+    void watchFile();
 
     store::BookmarkDocument& document_;
     AppContext& context_;
@@ -91,6 +117,9 @@ private:
     FileChooser chooseFile_;
     PromptFactory promptFactory_;
     PropertyEditor editProperties_;
+    ConflictChooser chooseOnConflict_;
+    QFileSystemWatcher* watcher_;
+    QTimer* diskSettles_;
 };
 
 // The reason of a failed open or save in the user's language.

@@ -4,6 +4,7 @@
 #include "exchange/CCheckDialog.h"
 #include "exchange/CPromptDialog.h"
 #include "exchange/LinkChecker.h"
+#include "options/CPageOptionAdvanced.h"
 #include "options/NetworkSettings.h"
 #include "options/RememberedPaths.h"
 #include "options/SettingsSheet.h"
@@ -13,9 +14,9 @@
 #include "platform/ProgramFolder.h"
 #include "shell/AppContext.h"
 #include "shell/AppMessage.h"
+#include "shell/AppearanceCommands.h"
 #include "shell/ListCapacities.h"
 #include "shell/MessageBoxes.h"
-#include "shell/SkinCommands.h"
 #include "shell/UpdateMessages.h"
 #include "shell/WebPages.h"
 #include "store/BookmarkDocument.h"
@@ -36,9 +37,9 @@ DialogCommands::DialogCommands(AppContext& context, store::BookmarkDocument& doc
                                const panel::IconList& icons, MessageBoxes& messages, QWidget* window, Hooks hooks)
     : context_(context), document_(document), view_(view), icons_(icons), messages_(messages), window_(window),
       hooks_(std::move(hooks)),
-      prompts_(context.settings(), hooks_.promptDialog
-                                       ? hooks_.promptDialog
-                                       : exchange::showPromptDialog([&context] { return context.texts(); })) {
+      prompts_(context.settings(), hooks_.promptDialog ? hooks_.promptDialog : exchange::showPromptDialog([&context] {
+                   return context.texts();
+               })) {
     if (!hooks_.chooseFile) {
         hooks_.chooseFile = chooseOpenFile;
     }
@@ -47,9 +48,8 @@ DialogCommands::DialogCommands(AppContext& context, store::BookmarkDocument& doc
     }
     visitor_ = std::make_unique<exchange::BookmarkVisitor>(
         document_, context_.browsers(), context_.shell(),
-        exchange::BookmarkVisitor::Hooks{{}, [this](const store::BookmarkRecord& record) {
-                                             view_.addToLastVisited(record);
-                                         }});
+        exchange::BookmarkVisitor::Hooks{
+            {}, [this](const store::BookmarkRecord& record) { view_.addToLastVisited(record); }});
     const options::NetworkSettings network = options::NetworkSettings::load(context_.settings());
     updates_ = std::make_unique<UpdateChecker>(this, network.updateSite, network.updatePath);
 }
@@ -70,15 +70,13 @@ bool DialogCommands::run(int id) {
     case command::kFindBrokenLinks:
         openCheckDialog(exchange::CheckMode::BrokenLinks);
         return true;
+    case command::kLanguageDefault:
+    case command::kLanguageLoad:
     case command::kLanguageMore:
-        openPageAfterPrompt(exchange::PromptKind::MoreLanguages, static_cast<int>(WebPage::Languages));
-        return true;
-    case command::kSkinMore:
-        openPageAfterPrompt(exchange::PromptKind::MoreSkins, static_cast<int>(WebPage::Skins));
-        return true;
+    case command::kSkinDefault:
     case command::kSkinLoad:
-        chooseSkin();
-        return true;
+    case command::kSkinMore:
+        return AppearanceCommands(context_, messages_, prompts_, hooks_.chooseFile, window_).run(id);
     default:
         return false;
     }
@@ -95,11 +93,11 @@ void DialogCommands::runModal(QDialog& dialog) {
 // Settings -------------------------------------------------------------------------------------------
 
 void DialogCommands::openSettings() {
-    options::SettingsSheet settings(
-        context_,
-        {hooks_.setKeyCapture, hooks_.hotKeysAvailable && hooks_.hotKeysAvailable(), hooks_.applyTransparency,
-         [this] { applyWindowOptions(); }, hooks_.chooseFile, hooks_.executable},
-        window_);
+    options::SettingsSheet settings(context_,
+                                    {hooks_.setKeyCapture, hooks_.hotKeysAvailable && hooks_.hotKeysAvailable(),
+                                     hooks_.applyTransparency, [this] { applyWindowOptions(); }, hooks_.chooseFile,
+                                     hooks_.executable},
+                                    window_);
     runModal(settings.sheet());
 }
 
@@ -108,8 +106,9 @@ void DialogCommands::applyWindowOptions() {
     if (hooks_.applyTransparency) {
         hooks_.applyTransparency(set.floatTransparency);
     }
-    applyListCapacities(document_, view_.lastVisited(), context_.hotCapacity(),
-                        static_cast<int>(std::min<std::uint32_t>(set.lastItemCount, 100000)));
+    applyListCapacities(
+        document_, view_.lastVisited(), context_.hotCapacity(),
+        static_cast<int>(std::min<std::uint32_t>(set.lastItemCount, options::CPageOptionAdvanced::kMaxListCount)));
 }
 
 // Check dialog -----------------------------------------------------------------------------------------
@@ -132,10 +131,10 @@ void DialogCommands::openCheckDialog(exchange::CheckMode mode) {
         hooks_.showFloatWindow(false);
     }
     {
-        exchange::CCheckDialog dialog(
-            mode, context_, document_, icons_,
-            {[this] { return prompts_.askPrompt(exchange::PromptKind::ConfirmDelete); },
-             [this](store::BookmarkItem* item) { visitor_->visit(item); }, this, hooks_.checkTimeouts});
+        exchange::CCheckDialog dialog(mode, context_, document_, icons_,
+                                      {[this] { return prompts_.askPrompt(exchange::PromptKind::ConfirmDelete); },
+                                       [this](store::BookmarkItem* item) { visitor_->visit(item); }, this,
+                                       hooks_.checkTimeouts});
         runModal(dialog);
     }
     if (floatShown && hooks_.showFloatWindow) {
@@ -147,25 +146,6 @@ void DialogCommands::openCheckDialog(exchange::CheckMode mode) {
     // Whatever happened in the dialog, the database is saved like any edit.
     document_.setModified(true);
     view_.updateStatusText();
-}
-
-// Languages and skins ------------------------------------------------------------------------------------
-
-void DialogCommands::openPageAfterPrompt(exchange::PromptKind kind, int page) {
-    // A notice, not a question: the page opens whatever the answer.
-    prompts_.askPrompt(kind);
-    context_.shell().openAddress(webPagePath(static_cast<WebPage>(page),
-                                             QCoreApplication::applicationDirPath() + QLatin1Char('/'),
-                                             systemLanguageId()));
-}
-
-void DialogCommands::chooseSkin() {
-    const options::FileDialogPlan plan =
-        options::DatabaseFileDialog(context_.paths()).plan(options::FileKind::Skin, options::DatabaseFileDialog::Mode::Open);
-    const QString chosen = hooks_.chooseFile(window_, plan.startFolder, plan.nameFilters);
-    if (!chosen.isEmpty()) {
-        loadSkinFile(context_, messages_, chosen, window_);
-    }
 }
 
 // Update check and start-up notice ---------------------------------------------------------------------------

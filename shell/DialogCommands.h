@@ -34,8 +34,8 @@ class AppMessageEvent;
 class MessageBoxes;
 
 // The commands of the menus that open a window of their own: Settings, Check for update, Find
-// duplicated, Find broken link, Get more languages, The more skins and Load skin; the update
-// check's result; and the notice at start that this desktop has no hot keys.
+// duplicated, Find broken link, and the Language and Skins submenus; the update check's result;
+// and the notice at start that this desktop has no hot keys.
 class DialogCommands : public QObject {
     Q_OBJECT
 public:
@@ -57,7 +57,7 @@ public:
     };
 
     DialogCommands(AppContext& context, store::BookmarkDocument& document, panel::CMarkvaultFormView& view,
-                   const panel::IconList& icons, MessageBoxes& messages, QWidget* window, Hooks hooks = {});
+                   const panel::IconList& icons, MessageBoxes& messages, QWidget* window, Hooks hooks);
     ~DialogCommands() override;
     DialogCommands(const DialogCommands&) = delete;
     DialogCommands& operator=(const DialogCommands&) = delete;
@@ -82,8 +82,6 @@ private:
     void openSettings();
     void applyWindowOptions();
     void openCheckDialog(exchange::CheckMode mode);
-    void openPageAfterPrompt(exchange::PromptKind kind, int page);
-    void chooseSkin();
     void runModal(QDialog& dialog);
 
     AppContext& context_;

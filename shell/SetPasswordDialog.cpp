@@ -16,12 +16,15 @@ namespace mv::shell {
 SetPasswordDialog::SetPasswordDialog(AppContext& context, MessageBoxes& messages, store::DatabaseHeader& header,
                                      QWidget* parent)
     : QDialog(parent), context_(context), messages_(messages), header_(header), oldLabel_(new QLabel(this)),
-      newLabel_(new QLabel(this)), confirmLabel_(new QLabel(this)), oldPassword_(new panel::PasswordField(this)),
-      newPassword_(new panel::PasswordField(this)), confirmPassword_(new panel::PasswordField(this)),
+      newLabel_(new QLabel(this)), confirmLabel_(new QLabel(this)), notice_(new QLabel(this)),
+      oldPassword_(new panel::PasswordField(this)), newPassword_(new panel::PasswordField(this)),
+      confirmPassword_(new panel::PasswordField(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     oldPassword_->setObjectName(QStringLiteral("oldPassword"));
     newPassword_->setObjectName(QStringLiteral("newPassword"));
     confirmPassword_->setObjectName(QStringLiteral("confirmPassword"));
+    notice_->setObjectName(QStringLiteral("passwordNotice"));
+    notice_->setWordWrap(true);
     oldLabel_->setBuddy(oldPassword_);
     newLabel_->setBuddy(newPassword_);
     confirmLabel_->setBuddy(confirmPassword_);
@@ -34,6 +37,7 @@ SetPasswordDialog::SetPasswordDialog(AppContext& context, MessageBoxes& messages
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addSpacing(6);
+    layout->addWidget(notice_);
     layout->addWidget(buttons_);
     oldPassword_->setMinimumWidth(200);
 
@@ -48,6 +52,7 @@ void SetPasswordDialog::retranslate() {
     oldLabel_->setText(context_.text(Text::PanelOldPassword));
     newLabel_->setText(context_.text(Text::PanelNewPassword));
     confirmLabel_->setText(context_.text(Text::PanelConfirmPassword));
+    notice_->setText(context_.text(Text::MessagePasswordIsNoEncryption));
     buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(Text::PanelOk));
     buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(Text::PanelCancel));
 }
@@ -61,6 +66,10 @@ void SetPasswordDialog::accept() {
         return;
     }
     header_ = changed;
+    // The typed passwords are not left in the fields' buffers once they have done their work.
+    for (panel::PasswordField* field : {oldPassword_, newPassword_, confirmPassword_}) {
+        field->clear();
+    }
     QDialog::accept();
 }
 

@@ -38,6 +38,8 @@ private:
     QLabel* oldLabel_;
     QLabel* newLabel_;
     QLabel* confirmLabel_;
+    // What the password does and does not do, so that nobody relies on it as encryption.
+    QLabel* notice_;
     panel::PasswordField* oldPassword_;
     panel::PasswordField* newPassword_;
     panel::PasswordField* confirmPassword_;

@@ -3,23 +3,17 @@
 #include "shell/AppContext.h"
 #include "shell/MessageBoxes.h"
 #include "shell/Skins.h"
-#include "shell/StyleSheetCheck.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace mv::shell {
-namespace {
 
-bool isStyleSheet(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && styleSheetText(file.read(kMaxStyleSheetBytes + 1)).has_value();
+QStringList skinNameFilters() {
+    return {QStringLiteral("Qt style sheets (*.qss)"), QStringLiteral("All Files (*)")};
 }
 
-} // namespace
-
 bool loadSkinFile(AppContext& context, MessageBoxes& messages, const QString& path, QWidget* parent) {
-    if (isStyleSheet(path) && loadSkin(context, path)) {
+    if (loadSkin(context, path)) {
         return true;
     }
     useDefaultSkin(context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -8,6 +9,9 @@ namespace mv::shell {
 
 class AppContext;
 class MessageBoxes;
+
+// What the "Load skin" dialog offers: our skins are Qt style sheets.
+QStringList skinNameFilters();
 
 // "Load skin" with a file the user chose: a style sheet becomes the program's skin and is
 // remembered; a file that is no style sheet puts the built-in skin back and tells the user why.

@@ -2,26 +2,21 @@
 
 #include "options/RememberedPaths.h"
 #include "shell/AppContext.h"
+#include "shell/StyleSheetCheck.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QWidget>
 
 namespace mv::shell {
 namespace {
-
-// Style sheets are small; anything larger is not one.
-constexpr qint64 kMaxSkinBytes = 1024 * 1024;
 
 std::optional<QString> readSheet(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(kMaxSkinBytes + 1);
-    if (bytes.size() > kMaxSkinBytes) {
-        return std::nullopt;
-    }
-    return QString::fromUtf8(bytes);
+    return styleSheetText(file.read(kMaxStyleSheetBytes + 1));
 }
 
 void applySheet(const QString& sheet) {
@@ -60,8 +55,13 @@ bool loadSkin(AppContext& context, const QString& path) {
 }
 
 void useDefaultSkin(AppContext& context) {
-    context.paths().forget(options::FileKind::Skin);
+    // Kept as an empty value, as the profile has always held it.
+    context.paths().write(options::FileKind::Skin, QString());
     applySheet(builtInSkin());
+}
+
+void applyPanelSkin(QWidget& panel) {
+    panel.setStyleSheet(qApp->styleSheet() == builtInSkin() ? builtInPanelSkin() : QString());
 }
 
 } // namespace mv::shell

@@ -14,10 +14,13 @@ QString builtInSkin();
 // The built-in sheet of the main panel, on top of the program's skin.
 QString builtInPanelSkin();
 
-// The remembered sheet, or the built-in one when there is none or it cannot be read.
+// The remembered sheet, or the built-in one when there is none or it is no style sheet.
 void applyStoredSkin(AppContext& context);
-// False when the file cannot be read; the skin stays as it was.
+// False when the file cannot be read or is no style sheet; the skin stays as it was.
 bool loadSkin(AppContext& context, const QString& path);
 void useDefaultSkin(AppContext& context);
+// The main panel's own sheet goes with the built-in skin only: a sheet set on a window wins over
+// the application's, so under a loaded skin the panel has none and the loaded one reaches it.
+void applyPanelSkin(QWidget& panel);
 
 } // namespace mv::shell

@@ -34,14 +34,13 @@ void showUpdateResult(AppContext& context, MessageBoxes& messages, const UpdateR
         return;
     case UpdateOutcome::Newer: {
         // Asked over everything, not over the panel, which may be out of sight.
-        const QString question = QStringLiteral("%1 %2.%3 %4")
-                                     .arg(context.text(Text::MessageNewVersion), QString::number(result.newest.major),
-                                          QString::number(result.newest.minor),
-                                          context.text(Text::MessageNewVersionQuestion));
+        const QString question =
+            QStringLiteral("%1 %2.%3 %4")
+                .arg(context.text(Text::MessageNewVersion), QString::number(result.newest.major),
+                     QString::number(result.newest.minor), context.text(Text::MessageNewVersionQuestion));
         if (messages.ask(question, nullptr)) {
-            context.shell().openAddress(webPagePath(WebPage::Product,
-                                                    QCoreApplication::applicationDirPath() + QLatin1Char('/'),
-                                                    systemLanguageId()));
+            context.shell().openAddress(webPagePath(
+                WebPage::Product, QCoreApplication::applicationDirPath() + QLatin1Char('/'), systemLanguageId()));
         }
         return;
     }

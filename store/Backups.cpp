@@ -1,5 +1,8 @@
 #include "store/Backups.h"
 
+#include "platform/SafeRead.h"
+#include "store/DatabaseFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -61,11 +64,14 @@ QString folderFor(const QString& databasePath, const QString& root) {
     return root + QLatin1Char('/') + name.left(kMaxNameLength) + QLatin1Char('-') + QString::fromLatin1(digest);
 }
 
+std::span<const std::uint8_t> asBytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
 } // namespace
 
 QString BackupPolicy::defaultRoot() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Markvault/backups");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Markvault/backups");
 }
 
 std::vector<bool> backupsToKeep(const std::vector<QDateTime>& times, const QDateTime& now, int keepSaves,
@@ -133,6 +139,28 @@ void DatabaseBackups::rotate(const QDateTime& now) {
             QFile::remove(entries[i].path);
         }
     }
+}
+
+QString DatabaseBackups::restore(const BackupEntry& entry, const QString& databasePath, const QDateTime& now) {
+    QByteArray restored;
+    if (const platform::ReadOutcome read = platform::readRegularFile(entry.path, kMaxDatabaseFileBytes, restored);
+        !read) {
+        return QStringLiteral("%1: %2").arg(entry.path, read.reason());
+    }
+    QByteArray current;
+    const platform::ReadOutcome read = platform::readRegularFile(databasePath, kMaxDatabaseFileBytes, current);
+    if (read) {
+        if (const platform::WriteOutcome kept = keep(asBytes(current), now); !kept) {
+            return QStringLiteral("the current file could not be kept as a backup: %1").arg(kept.reason());
+        }
+    } else if (read.error != platform::ReadError::NotFound) {
+        return QStringLiteral("%1: %2").arg(databasePath, read.reason());
+    }
+    const platform::WriteOutcome written = platform::writeFileAtomically(databasePath, asBytes(restored));
+    if (!written) {
+        return QStringLiteral("%1: %2").arg(databasePath, written.reason());
+    }
+    return {};
 }
 
 std::optional<BackupEntry> DatabaseBackups::find(const QString& nameOrPath) const {

@@ -32,8 +32,7 @@ struct BackupEntry {
 
 // Which of the backups made at `times` (oldest first) the policy keeps at `now`: the newest
 // `keepSaves`, and the oldest of every calendar day (local time) among the last `keepDays`.
-std::vector<bool> backupsToKeep(const std::vector<QDateTime>& times, const QDateTime& now, int keepSaves,
-                                int keepDays);
+std::vector<bool> backupsToKeep(const std::vector<QDateTime>& times, const QDateTime& now, int keepSaves, int keepDays);
 
 // The backups of one database, in "<root>/<file name>-<short digest of its full path>/": files
 // owner-only in an owner-only folder, named after the time of the save that replaced them. They
@@ -55,6 +54,10 @@ public:
     std::vector<BackupEntry> list() const;
     // A backup named as list() names it, or by its path.
     std::optional<BackupEntry> find(const QString& nameOrPath) const;
+    // Puts `entry` back as the database at `databasePath`, atomically, after keeping the file it
+    // replaces as one more backup (made at `now`). Empty when done, else why not. The caller holds
+    // the database's lock.
+    QString restore(const BackupEntry& entry, const QString& databasePath, const QDateTime& now);
 
 private:
     BackupPolicy policy_;

@@ -14,8 +14,6 @@
 namespace mv::store {
 namespace {
 
-// A file larger than the loader reads is no database; it is not kept as a backup either.
-constexpr qint64 kMaxDatabaseBytes = static_cast<qint64>(kMaxMemberBytes) + (qint64{1} << 20);
 const QString kDatabaseEnding = QStringLiteral(".mvd");
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
@@ -313,7 +311,7 @@ DiskChange BookmarkDocument::checkDisk() {
         return DiskChange::Unchanged;
     }
     QByteArray current;
-    const platform::ReadOutcome read = platform::readRegularFile(diskKey_, kMaxDatabaseBytes, current, true);
+    const platform::ReadOutcome read = platform::readRegularFile(diskKey_, kMaxDatabaseFileBytes, current, true);
     if (!read || read.facts.digest != diskFacts_.digest) {
         return DiskChange::Changed;
     }
@@ -373,14 +371,14 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
     }
     // What is there now: compared with what was read, and kept as the backup.
     QByteArray current;
-    const platform::ReadOutcome read = platform::readRegularFile(key, kMaxDatabaseBytes, current);
+    const platform::ReadOutcome read = platform::readRegularFile(key, kMaxDatabaseFileBytes, current);
     if (!read && read.error != platform::ReadError::NotFound) {
         return {FileError::CannotWrite, read.reason()};
     }
     if (ownFile && !options.overwrite) {
-        const bool changed = read.facts.exists != diskFacts_.exists ||
-                             (read.facts.exists && !read.facts.sameVersionAs(diskFacts_) &&
-                              platform::contentDigest(current) != diskFacts_.digest);
+        const bool changed =
+            read.facts.exists != diskFacts_.exists || (read.facts.exists && !read.facts.sameVersionAs(diskFacts_) &&
+                                                       platform::contentDigest(current) != diskFacts_.digest);
         if (changed) {
             return {FileError::ChangedOnDisk};
         }
@@ -394,8 +392,9 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
     if (read.ok() && backups_.enabled) {
         const platform::WriteOutcome backedUp = backups.keep(bytesOf(current), now, &kept);
         if (!backedUp) {
-            return {FileError::CannotWrite,
-                    QStringLiteral("the backup in %1 could not be written: %2").arg(backups.folder(), backedUp.reason())};
+            return {
+                FileError::CannotWrite,
+                QStringLiteral("the backup in %1 could not be written: %2").arg(backups.folder(), backedUp.reason())};
         }
     }
     file_.allowInPlaceWrites(options.inPlaceWhenHardLinked);
@@ -423,8 +422,8 @@ QString BookmarkDocument::conflictCopyPath(const QString& path, const QDateTime&
     if (name.endsWith(kDatabaseEnding, Qt::CaseInsensitive)) {
         name.chop(kDatabaseEnding.size());
     }
-    const QString stem = file.dir().filePath(name + QStringLiteral(" (conflict %1").arg(when.toString(
-                                                                                 QStringLiteral("yyyy-MM-dd HHmmss"))));
+    const QString stem = file.dir().filePath(
+        name + QStringLiteral(" (conflict %1").arg(when.toString(QStringLiteral("yyyy-MM-dd HHmmss"))));
     QString copy = stem + QStringLiteral(")") + kDatabaseEnding;
     for (int number = 2; QFileInfo::exists(copy); ++number) {
         copy = stem + QStringLiteral(" %1)").arg(number) + kDatabaseEnding;
@@ -432,11 +431,8 @@ QString BookmarkDocument::conflictCopyPath(const QString& path, const QDateTime&
     return copy;
 }
 
-FileResult BookmarkDocument::saveConflictCopy() {
-    if (path_.isEmpty()) {
-        return {FileError::CannotWrite, QStringLiteral("the database has no file name yet")};
-    }
-    return saveAs(conflictCopyPath(path_, tree_.now()));
+FileResult BookmarkDocument::saveConflictCopy(const QString& path) {
+    return saveAs(conflictCopyPath(path, tree_.now()));
 }
 
 FileResult BookmarkDocument::importDatabase(const QString& path, const PasswordPrompt& askPassword) {

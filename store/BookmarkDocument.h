@@ -111,9 +111,9 @@ public:
     // Saves to `path`, which becomes the document's path on success. A failed save keeps the
     // modified flag.
     FileResult saveAs(const QString& path, const SaveOptions& options = {});
-    // Saves beside the document's file as "NAME (conflict YYYY-MM-DD HHMMSS).mvd", which becomes
-    // the document's path: where the silent saves put what they may not write over the file.
-    FileResult saveConflictCopy();
+    // Saves beside `path` as "NAME (conflict YYYY-MM-DD HHMMSS).mvd", which becomes the document's
+    // path: where the silent saves put what they may not write over the file.
+    FileResult saveConflictCopy(const QString& path);
     static QString conflictCopyPath(const QString& path, const QDateTime& when);
     // Looks at the document's file on disk now.
     DiskChange checkDisk();

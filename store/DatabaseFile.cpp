@@ -16,9 +16,6 @@
 namespace mv::store {
 namespace {
 
-// Anything bigger cannot be a database this program wrote.
-constexpr qint64 kMaxFileBytes = static_cast<qint64>(kMaxMemberBytes) + (qint64{1} << 20);
-
 template <typename T> std::span<std::uint8_t> bytesOf(T& value) {
     return {reinterpret_cast<std::uint8_t*>(&value), sizeof value};
 }
@@ -94,7 +91,7 @@ FileResult failure(FileError error, QString reason = {}) {
 }
 
 FileResult readWholeFile(const QString& path, QByteArray& content, platform::FileFacts& facts) {
-    const platform::ReadOutcome read = platform::readRegularFile(path, kMaxFileBytes, content, true);
+    const platform::ReadOutcome read = platform::readRegularFile(path, kMaxDatabaseFileBytes, content, true);
     switch (read.error) {
     case platform::ReadError::None:
         facts = read.facts;
@@ -126,6 +123,31 @@ bool isConsistent(const DatabaseHeader& header, const FormatParameters& paramete
     return header.headerLength == parameters.headerLength && header.constant == kHeaderConstant &&
            header.passwordSet <= 1 &&
            std::uint64_t{header.payloadLength} == std::uint64_t{header.itemCount} * parameters.recordLength;
+}
+
+// The header member, deciphered and checked; the payload member's size decides the layers.
+FileResult readHeader(ZipReader& archive, const FormatParameters& parameters, DatabaseHeader& header) {
+    if (!archive.hasMember(parameters.headerMemberName())) {
+        return failure(FileError::NotDatabase);
+    }
+    const auto headerSize = archive.memberSize(parameters.headerMemberName());
+    if (!headerSize || *headerSize != parameters.headerLength) {
+        return failure(FileError::Damaged);
+    }
+    if (!archive.readMember(parameters.headerMemberName(), headerPart(header, parameters))) {
+        return failure(FileError::Damaged);
+    }
+    const auto payloadSize = archive.memberSize(parameters.payloadMemberName());
+    if (!payloadSize && archive.hasMember(parameters.payloadMemberName())) {
+        return failure(FileError::Damaged);
+    }
+    if (!crypto::checkValidityStamp(header.stamp)) {
+        decipherHeader(header, parameters, payloadSize.value_or(0));
+        if (!crypto::checkValidityStamp(header.stamp)) {
+            return failure(FileError::Damaged);
+        }
+    }
+    return isConsistent(header, parameters) ? FileResult{} : failure(FileError::Damaged);
 }
 
 // Keeps the format parameters enciphered while the password prompt is open.
@@ -214,8 +236,8 @@ FileResult DatabaseFile::save(const QString& path, BookmarkTree& tree) {
     // besides the tree there is only the compressed archive.
     ZipWriter zip;
     const std::span<const std::uint8_t> headerBytes = headerPart(work, parameters);
-    bool built = zip.beginMember(parameters.headerMemberName(), headerBytes.size()) && zip.write(headerBytes) &&
-                 zip.endMember();
+    bool built =
+        zip.beginMember(parameters.headerMemberName(), headerBytes.size()) && zip.write(headerBytes) && zip.endMember();
     if (built && payloadLength > 0) {
         std::optional<std::array<std::uint8_t, 8>> key;
         if (saved.passwordSet == 1) {
@@ -252,6 +274,21 @@ FileResult DatabaseFile::save(const QString& path, BookmarkTree& tree) {
     return written ? FileResult{} : failure(FileError::CannotWrite, written.reason());
 }
 
+std::optional<DatabaseHeader> DatabaseFile::readHeaderOf(const QString& path) {
+    QByteArray content;
+    platform::FileFacts facts;
+    if (!readWholeFile(path, content, facts)) {
+        return std::nullopt;
+    }
+    ZipReader archive(std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
+                                static_cast<std::size_t>(content.size())));
+    DatabaseHeader header = zeroHeader();
+    if (!archive.isOpen() || !readHeader(archive, formatParameters(), header)) {
+        return std::nullopt;
+    }
+    return header;
+}
+
 FileResult DatabaseFile::load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
     FileResult result = loadInto(path, tree, askPassword);
     if (!result) {
@@ -271,31 +308,12 @@ FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const
         return failure(FileError::NotDatabase);
     }
     FormatParameters parameters = formatParameters();
-    if (!archive.hasMember(parameters.headerMemberName())) {
-        return failure(FileError::NotDatabase);
-    }
-    const auto headerSize = archive.memberSize(parameters.headerMemberName());
-    if (!headerSize || *headerSize != parameters.headerLength) {
-        return failure(FileError::Damaged);
-    }
     DatabaseHeader header = zeroHeader();
-    if (!archive.readMember(parameters.headerMemberName(), headerPart(header, parameters))) {
-        return failure(FileError::Damaged);
-    }
-    const auto payloadSize = archive.memberSize(parameters.payloadMemberName());
-    if (!payloadSize && archive.hasMember(parameters.payloadMemberName())) {
-        return failure(FileError::Damaged);
-    }
-    if (!crypto::checkValidityStamp(header.stamp)) {
-        decipherHeader(header, parameters, payloadSize.value_or(0));
-        if (!crypto::checkValidityStamp(header.stamp)) {
-            return failure(FileError::Damaged);
-        }
+    if (FileResult read = readHeader(archive, parameters, header); !read) {
+        return read;
     }
     header_ = header;
-    if (!isConsistent(header, parameters)) {
-        return failure(FileError::Damaged);
-    }
+    const auto payloadSize = archive.memberSize(parameters.payloadMemberName());
 
     if (header.passwordSet == 1) {
         std::optional<QString> password;

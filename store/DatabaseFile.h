@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "store/DatabaseHeader.h"
+#include "store/ZipArchive.h"
 
 #include <QString>
 
@@ -45,6 +46,9 @@ struct FileResult {
 // level compresses alike, so the faster level costs little size and saves most of the time.
 inline constexpr int kPayloadDeflateLevel = 1;
 
+// Anything bigger cannot be a database this program wrote; readers stop there.
+inline constexpr qint64 kMaxDatabaseFileBytes = static_cast<qint64>(kMaxMemberBytes) + (qint64{1} << 20);
+
 // A sentence for the command-line tool and the logs: "<path>: <what went wrong>".
 QString describeFileResult(const FileResult& result, const QString& path);
 
@@ -69,6 +73,10 @@ public:
     // Attaches the file's records to the tree. Every failure (unreadable or damaged file, wrong or
     // cancelled password, bad tree shape) leaves a zero header.
     FileResult load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword);
+
+    // The header of the database at `path` (item count, protection, author) without its records
+    // and without a password; none when it is no readable database.
+    static std::optional<DatabaseHeader> readHeaderOf(const QString& path);
 
     // The file as the last load read it or the last save wrote it, with the digest of its bytes.
     const platform::FileFacts& fileFacts() const { return facts_; }

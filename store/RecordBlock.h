@@ -37,11 +37,17 @@ public:
     }
 
 private:
-    RecordBlock(std::unique_ptr<BookmarkRecord[]> records, std::size_t count)
-        : records_(std::move(records)), count_(count) {}
+    // Raw storage: records are aggregates of plain bytes, so the storage holds them as soon as it
+    // is written, with no constructor run over it first.
+    struct Release {
+        void operator()(BookmarkRecord* records) const { ::operator delete(records); }
+    };
+    using Storage = std::unique_ptr<BookmarkRecord, Release>;
+
+    RecordBlock(Storage records, std::size_t count) : records_(std::move(records)), count_(count) {}
     ~RecordBlock() = default;
 
-    std::unique_ptr<BookmarkRecord[]> records_;
+    Storage records_;
     std::size_t count_;
     std::size_t references_ = 1;
 };

@@ -26,8 +26,9 @@ bool countsAsEmpty(const BookmarkTree& tree, bool chineseInterface) {
     if (tree.itemCount() == 0) {
         return true;
     }
-    return chineseInterface && tree.itemCount() == 1 &&
-           tree.recordList().front()->fingerprint == computeFingerprint(sampleLinkAddress());
+    // The address itself decides: another address can share the sample link's fingerprint, and
+    // taking it for the sample would let a real bookmark go unsaved.
+    return chineseInterface && tree.itemCount() == 1 && tree.findByAddress(sampleLinkAddress()) != nullptr;
 }
 
 } // namespace mv::store

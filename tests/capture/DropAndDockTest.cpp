@@ -45,14 +45,17 @@ TEST(Drops, EachBrowsersLinkFormatGivesAddressAndTitle) {
     };
     const QString debian = QStringLiteral("https://www.debian.org/");
     std::vector<Case> cases;
-    cases.push_back({"firefox", firefoxLink(debian, QStringLiteral("Debian — The universal OS")),
+    cases.push_back({"firefox",
+                     firefoxLink(debian, QStringLiteral("Debian — The universal OS")),
                      {DropInfo::Kind::Link, QStringLiteral("Debian — The universal OS"), debian, 0}});
-    cases.push_back({"chromium", chromiumLink(debian, QStringLiteral("<b>Debian</b> &amp; friends")),
+    cases.push_back({"chromium",
+                     chromiumLink(debian, QStringLiteral("<b>Debian</b> &amp; friends")),
                      {DropInfo::Kind::Link, QStringLiteral("Debian & friends"), debian, 0}});
     cases.push_back({"address only", chromiumLink(debian, QString()), {DropInfo::Kind::Link, debian, debian, 0}});
     auto netscape = std::make_unique<QMimeData>();
     netscape->setData(QStringLiteral("_NETSCAPE_URL"), "https://example.org/\nExample");
-    cases.push_back({"netscape", std::move(netscape),
+    cases.push_back({"netscape",
+                     std::move(netscape),
                      {DropInfo::Kind::Link, QStringLiteral("Example"), QStringLiteral("https://example.org/"), 0}});
     auto text = std::make_unique<QMimeData>();
     text->setText(QStringLiteral("  some words  "));
@@ -60,8 +63,8 @@ TEST(Drops, EachBrowsersLinkFormatGivesAddressAndTitle) {
     auto files = std::make_unique<QMimeData>();
     files->setUrls({QUrl::fromLocalFile(QStringLiteral("/home/me/Site.url")),
                     QUrl::fromLocalFile(QStringLiteral("/home/me/other.mvd"))});
-    cases.push_back({"files: the first", std::move(files),
-                     {DropInfo::Kind::File, QStringLiteral("/home/me/Site.url"), {}, 0}});
+    cases.push_back(
+        {"files: the first", std::move(files), {DropInfo::Kind::File, QStringLiteral("/home/me/Site.url"), {}, 0}});
     for (const Case& c : cases) {
         ASSERT_TRUE(capture::acceptsDrop(*c.data)) << c.name;
         const std::optional<DropInfo> drop = capture::parseDrop(*c.data);
@@ -93,10 +96,10 @@ TEST(Docking, ThePanelDocksAtTheEdgeItLiesAgainst) {
         DockSide side;
     };
     const std::vector<Case> cases{
-        {{2, 100, 253, 520}, DockSide::Left},      {{3, 100, 253, 520}, DockSide::None},
-        {{1025, 100, 253, 520}, DockSide::Right},  {{500, 2, 253, 520}, DockSide::Top},
-        {{500, 280, 253, 520}, DockSide::Bottom},  {{500, 600, 253, 150}, DockSide::Bottom},
-        {{500, 599, 253, 150}, DockSide::None},    {{0, 0, 1300, 520}, DockSide::None},
+        {{2, 100, 253, 520}, DockSide::Left},     {{3, 100, 253, 520}, DockSide::None},
+        {{1025, 100, 253, 520}, DockSide::Right}, {{500, 2, 253, 520}, DockSide::Top},
+        {{500, 280, 253, 520}, DockSide::Bottom}, {{500, 600, 253, 150}, DockSide::Bottom},
+        {{500, 599, 253, 150}, DockSide::None},   {{0, 0, 1300, 520}, DockSide::None},
         {{-100, 2, 253, 520}, DockSide::Left},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,16 @@
 #include "options/AppSettings.h"
+#include "platform/FileLock.h"
+#include "store/BookmarkDocument.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -107,14 +115,9 @@ TEST_F(CliTest, TextsFollowTheProfilesLanguageFile) {
     home.writeFile(QStringLiteral("Favorites/a.url"), "[InternetShortcut]\nURL=https://a.test/\n");
     const QByteArray profileBefore = read(mv::options::AppSettings::defaultProfilePath());
     const Result imported = cli({QStringLiteral("import-favorites"), db, folder});
-    ASSERT_EQ(imported.exitCode, 1) << "the database does not exist yet";
-    ASSERT_EQ(cli({QStringLiteral("add"), db, QStringLiteral("--title"), QStringLiteral("T"), QStringLiteral("--url"),
-                   QStringLiteral("t.test")})
-                  .exitCode,
-              0);
-    const Result again = cli({QStringLiteral("import-favorites"), db, folder});
-    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.startsWith(QStringLiteral("  Importierte Lesezeichen :   2\n"))) << again.out.toStdString();
+    ASSERT_EQ(imported.exitCode, 0) << "the missing database is made: " << imported.err.toStdString();
+    EXPECT_TRUE(imported.out.startsWith(QStringLiteral("  Importierte Lesezeichen :   2\n")))
+        << imported.out.toStdString();
     EXPECT_EQ(read(mv::options::AppSettings::defaultProfilePath()), profileBefore) << "the profile is only read";
 }
 
@@ -127,6 +130,136 @@ TEST_F(CliTest, UsageErrors) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("--password-stdin")));
     EXPECT_EQ(cli({QStringLiteral("info"), home.path(QStringLiteral("absent.mvd"))}).exitCode, 1);
+    const Result version = cli({QStringLiteral("--version")});
+    EXPECT_EQ(version.out, QStringLiteral("markvault-cli %1\n").arg(QStringLiteral(MARKVAULT_VERSION)));
+    EXPECT_TRUE(help.out.endsWith(QLatin1Char('\n')));
+}
+
+QStringList addArguments(const QString& db, const QString& title) {
+    return {QStringLiteral("add"),     db,
+            QStringLiteral("--title"), title,
+            QStringLiteral("--url"),   QStringLiteral("https://%1.test/").arg(title)};
+}
+
+TEST_F(CliTest, ParallelAddsAreAllKept) {
+    constexpr int kWriters = 20;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int n = 0; n < kWriters; ++n) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(QStringLiteral(MARKVAULT_CLI), addArguments(db, QStringLiteral("w%1").arg(n)));
+    }
+    int succeeded = 0;
+    for (const auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(60000));
+        succeeded += writer->exitCode() == 0 ? 1 : 0;
+        if (writer->exitCode() != 0) {
+            EXPECT_TRUE(writer->readAllStandardError().contains("another program is changing it"));
+        }
+    }
+    EXPECT_EQ(succeeded, kWriters);
+    EXPECT_EQ(cli({QStringLiteral("ls"), db}).out.count(QLatin1Char('\n')), succeeded) << "no change is lost";
+}
+
+TEST_F(CliTest, ChangeWaitsForTheLockAndNamesItsHolder) {
+    {
+        mv::options::AppSettings profile;
+        profile.writeInt(QStringLiteral("Settings"), QStringLiteral("lock_wait"), 0);
+        ASSERT_TRUE(profile.sync());
+    }
+    ASSERT_EQ(cli(addArguments(db, QStringLiteral("first"))).exitCode, 0);
+    const QByteArray before = read(db);
+    const QString folder = mv::platform::defaultLockFolder();
+    const QString key = mv::store::BookmarkDocument::fileKey(db);
+    {
+        const mv::platform::FileLock held = mv::platform::FileLock::acquire(folder, key, std::chrono::milliseconds(0));
+        ASSERT_TRUE(held.isHeld());
+        const Result refused = cli(addArguments(db, QStringLiteral("second")));
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("held by process %1").arg(QCoreApplication::applicationPid())))
+            << refused.err.toStdString();
+        EXPECT_EQ(read(db), before);
+        EXPECT_EQ(cli({QStringLiteral("ls"), db}).exitCode, 0) << "readers never wait";
+    }
+
+    // A holder that is killed leaves nothing behind that keeps the next writer out.
+    QProcess holder;
+    // -o: the lock stays with flock itself, not with the command it runs.
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), mv::platform::FileLock::lockFilePath(folder, key),
+                                           QStringLiteral("sleep"), QStringLiteral("60")});
+    ASSERT_TRUE(holder.waitForStarted());
+    for (int tries = 0;
+         tries < 200 && mv::platform::FileLock::acquire(folder, key, std::chrono::milliseconds(0)).isHeld(); ++tries) {
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(cli(addArguments(db, QStringLiteral("blocked"))).exitCode, 1);
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(cli(addArguments(db, QStringLiteral("after"))).exitCode, 0);
+    EXPECT_EQ(cli({QStringLiteral("ls"), db}).out.count(QLatin1Char('\n')), 2);
+}
+
+TEST_F(CliTest, BackupsAreListedAndRestored) {
+    EXPECT_EQ(cli({QStringLiteral("backups"), db}).exitCode, 1) << "none yet";
+    for (const char* title : {"a", "b", "c"}) {
+        ASSERT_EQ(cli(addArguments(db, QString::fromLatin1(title))).exitCode, 0);
+    }
+    const Result listed = cli({QStringLiteral("backups"), db});
+    ASSERT_EQ(listed.exitCode, 0);
+    const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral(" 1 items"))) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(" 2 items"))) << lines.at(1).toStdString();
+
+    const QString oldest = lines.at(0).section(QLatin1Char(' '), 0, 0);
+    const Result restored = cli({QStringLiteral("restore"), db, oldest});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(cli({QStringLiteral("info"), db}).out.startsWith(QStringLiteral("Items: 1\n")));
+    const QStringList after = cli({QStringLiteral("backups"), db}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_TRUE(after.at(2).endsWith(QStringLiteral(" 3 items"))) << "the replaced file is kept too";
+    EXPECT_EQ(cli({QStringLiteral("restore"), db, QStringLiteral("nonsense.mvd")}).exitCode, 1);
+}
+
+TEST_F(CliTest, HardLinkedDatabaseIsWrittenInPlaceOnlyWhenAsked) {
+    ASSERT_EQ(cli(addArguments(db, QStringLiteral("a"))).exitCode, 0);
+    const QString twin = home.path(QStringLiteral("twin.mvd"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(twin).constData()), 0);
+
+    const Result refused = cli(addArguments(db, QStringLiteral("b")));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--in-place"))) << refused.err.toStdString();
+    ASSERT_EQ(cli(addArguments(db, QStringLiteral("b")) << QStringLiteral("--in-place")).exitCode, 0);
+    EXPECT_EQ(read(twin), read(db));
+    EXPECT_TRUE(cli({QStringLiteral("info"), twin}).out.startsWith(QStringLiteral("Items: 2\n")));
+}
+
+TEST_F(CliTest, FailuresSaySoPlainly) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* message;
+    };
+    mkfifo(QFile::encodeName(home.path(QStringLiteral("pipe.mvd"))).constData(), 0600);
+    const QString deep = QStringList(1200, QStringLiteral("f")).join(QLatin1Char('/'));
+    const Case cases[] = {
+        {"missing", {QStringLiteral("info"), home.path(QStringLiteral("absent.mvd"))}, "absent.mvd: no such file"},
+        {"FIFO", {QStringLiteral("info"), home.path(QStringLiteral("pipe.mvd"))}, "it is a FIFO, not a file"},
+        {"folder", {QStringLiteral("ls"), home.path()}, "it is a folder, not a file"},
+        {"too deep",
+         {QStringLiteral("add"), db, QStringLiteral("--title"), QStringLiteral("t"), QStringLiteral("--url"),
+          QStringLiteral("u"), QStringLiteral("--folder"), deep},
+         "folders nest at most 1000 levels deep; nothing was added"},
+        {"unreadable source",
+         {QStringLiteral("import"), db, home.path(QStringLiteral("pipe.mvd"))},
+         "pipe.mvd: it is a FIFO, not a file"},
+    };
+    for (const Case& c : cases) {
+        const Result result = cli(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message))) << c.what << ": " << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("previous file"))) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(db)) << "nothing was made for commands that failed";
 }
 
 } // namespace

@@ -77,6 +77,28 @@ TEST(BookmarkHtml, ExportReadsBackExactlyWithMarkupCharacters) {
     EXPECT_EQ(imported->child(1)->record()->fingerprint, store::computeFingerprint(address));
 }
 
+// Every reading of the local time is a time-zone lookup: an import reads the clock once and
+// stamps all its links alike.
+TEST(BookmarkHtml, ImportReadsTheClockOnce) {
+    store::BookmarkTree tree;
+    int readings = 0;
+    tree.setClock([&readings] {
+        ++readings;
+        return QDateTime(QDate(2026, 12, 13), QTime(10, 0, readings));
+    });
+    store::BookmarkItem* folder = exchange::addImportFolder(tree);
+    ASSERT_EQ(readings, 1);
+    ASSERT_EQ(exchange::importBookmarkHtml(dataFile("firefox-export.html"), tree, folder),
+              exchange::HtmlImportResult::Imported);
+    ASSERT_GT(tree.itemCount(), 3);
+    EXPECT_EQ(readings, 2);
+    for (const store::BookmarkRecord* record : tree.recordList().subspan(1)) {
+        EXPECT_EQ(store::fromSystemTime(record->created), QDateTime(QDate(2026, 12, 13), QTime(10, 0, 2)));
+    }
+    tree.createItem({QStringLiteral("later"), store::kNoFingerprint, {}}, tree.root());
+    EXPECT_EQ(readings, 3) << "outside an import every item reads the clock";
+}
+
 TEST(BookmarkHtml, BrowserExportsKeepTheirStructureAndTexts) {
     store::BookmarkTree firefox;
     ASSERT_EQ(importInto(firefox, dataFile("firefox-export.html")), exchange::HtmlImportResult::Imported);

@@ -7,6 +7,7 @@
 #include "platform/PageReader.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/RealBrowser.h"
 #include "support/TestHome.h"
 #include "support/XvfbDesktop.h"
 
@@ -43,7 +44,7 @@ QString browserProgram() {
 }
 
 bool isChromium() {
-    return browserProgram() == QLatin1String("chromium");
+    return test::RealBrowser::isChromium(browserProgram());
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -62,100 +63,6 @@ QByteArray page(const char* title) {
     return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + title +
            "</title></head><body><h1>" + title + "</h1><p>A page to grab.</p></body></html>";
 }
-
-// Nothing may leave the machine: every address other than the loopback server's goes to a port
-// where nobody listens, and the first-run pages, updates and reports are off.
-const char kFirefoxPreferences[] = R"(user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("browser.newtabpage.enabled", false);
-user_pref("browser.newtab.preload", false);
-user_pref("browser.tabs.warnOnClose", false);
-user_pref("browser.sessionstore.resume_from_crash", false);
-user_pref("browser.urlbar.autoFill", false);
-user_pref("browser.urlbar.suggest.searches", false);
-user_pref("browser.search.suggest.enabled", false);
-user_pref("browser.safebrowsing.malware.enabled", false);
-user_pref("browser.safebrowsing.phishing.enabled", false);
-user_pref("browser.safebrowsing.downloads.enabled", false);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("datareporting.policy.firstRunURL", "");
-user_pref("datareporting.healthreport.uploadEnabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("toolkit.startup.max_resumed_crashes", -1);
-user_pref("app.normandy.enabled", false);
-user_pref("app.update.disabledForTesting", true);
-user_pref("extensions.update.enabled", false);
-user_pref("network.captive-portal-service.enabled", false);
-user_pref("network.connectivity-service.enabled", false);
-user_pref("network.dns.disablePrefetch", true);
-user_pref("network.trr.mode", 5);
-user_pref("network.proxy.type", 1);
-user_pref("network.proxy.http", "127.0.0.1");
-user_pref("network.proxy.http_port", 9);
-user_pref("network.proxy.ssl", "127.0.0.1");
-user_pref("network.proxy.ssl_port", 9);
-user_pref("services.settings.server", "http://127.0.0.1:9/");
-)";
-
-// The browser in a process group of its own, so that its helper processes end with it.
-class Browser {
-public:
-    Browser(const test::TestHome& home, const test::XvfbDesktop& desktop, const QString& address) {
-        QProcessEnvironment environment = desktop.environment();
-        QStringList arguments;
-        const QString profile = home.path(QStringLiteral("browser-profile"));
-        QDir().mkpath(profile);
-        if (isChromium()) {
-            // Chromium shows its pages to accessibility tools only when told to.
-            environment.insert(QStringLiteral("ACCESSIBILITY_ENABLED"), QStringLiteral("1"));
-            arguments << QStringLiteral("--force-renderer-accessibility") << QStringLiteral("--user-data-dir=") + profile
-                      << QStringLiteral("--no-first-run") << QStringLiteral("--no-default-browser-check")
-                      << QStringLiteral("--password-store=basic") << QStringLiteral("--disable-gpu")
-                      << QStringLiteral("--disable-background-networking") << QStringLiteral("--disable-component-update")
-                      << QStringLiteral("--disable-sync") << QStringLiteral("--disable-default-apps")
-                      << QStringLiteral("--proxy-server=http://127.0.0.1:9")
-                      << QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
-            if (geteuid() == 0) {
-                arguments << QStringLiteral("--no-sandbox"); // Chromium refuses to run as root otherwise
-            }
-        } else {
-            home.writeFile(QStringLiteral("browser-profile/user.js"), kFirefoxPreferences);
-            environment.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
-            arguments << QStringLiteral("--no-remote") << QStringLiteral("--new-instance") << QStringLiteral("--profile")
-                      << profile;
-        }
-        arguments << address;
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(home.path(QStringLiteral("browser.log")));
-        process_.setChildProcessModifier([] { setsid(); });
-        process_.start(browserProgram(), arguments);
-    }
-
-    ~Browser() {
-        const qint64 group = process_.processId();
-        if (group <= 0) {
-            return;
-        }
-        ::kill(static_cast<pid_t>(-group), SIGCONT);
-        ::kill(static_cast<pid_t>(-group), SIGTERM);
-        if (!process_.waitForFinished(5000)) {
-            ::kill(static_cast<pid_t>(-group), SIGKILL);
-            process_.waitForFinished(3000);
-        }
-        // Helpers that outlived the main process.
-        ::kill(static_cast<pid_t>(-group), SIGKILL);
-    }
-
-    Browser(const Browser&) = delete;
-    Browser& operator=(const Browser&) = delete;
-
-    bool started() { return process_.waitForStarted(10000); }
-
-private:
-    QProcess process_;
-};
 
 class BrowserPage : public testing::Test {
 protected:
@@ -228,7 +135,7 @@ protected:
 TEST_F(BrowserPage, TheShownTabOfARealBrowserIsRead) {
     const QString first = QStringLiteral("Markvault first page");
     const QString second = QStringLiteral("Markvault second page");
-    Browser browser(home_, desktop_, server_.url(QStringLiteral("/first.html")));
+    test::RealBrowser browser(browserProgram(), home_, desktop_, server_.url(QStringLiteral("/first.html")));
     ASSERT_TRUE(browser.started()) << browserProgram().toStdString();
 
     // The window in front belongs to a browser the grab recognises.
@@ -259,11 +166,7 @@ TEST_F(BrowserPage, TheShownTabOfARealBrowserIsRead) {
     RecordProperty("readPageMedianMs", std::to_string(costs[costs.size() / 2]));
 
     // A second tab, opened and shown, is the page read.
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+t")}));
-    std::this_thread::sleep_for(1s); // the new tab takes the keyboard focus
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                         server_.url(QStringLiteral("/second.html"))}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(browser.openTab(server_.url(QStringLiteral("/second.html"))));
     QString windowTitle = windowTitleShowing(window, second);
     page = readUntil(process.pid, windowTitle, second);
     ASSERT_TRUE(page.has_value());
@@ -294,8 +197,8 @@ TEST_F(BrowserPage, TheShownTabOfARealBrowserIsRead) {
     const auto hung = reader_->readPage(process.pid, windowTitle, kReadBudget);
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     ::kill(static_cast<pid_t>(process.pid), SIGCONT);
-    std::cout << "[measure] " << browserProgram().toStdString() << " readPage of a stopped browser: "
-              << spent.count() << " ms with a budget of " << kReadBudget.count() << " ms\n";
+    std::cout << "[measure] " << browserProgram().toStdString() << " readPage of a stopped browser: " << spent.count()
+              << " ms with a budget of " << kReadBudget.count() << " ms\n";
     EXPECT_FALSE(hung.has_value());
     EXPECT_LT(spent, kReadBudget + 2s) << "the read waited far beyond its budget";
     page = readUntil(process.pid, windowTitle, first);

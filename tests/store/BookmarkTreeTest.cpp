@@ -192,6 +192,20 @@ TEST(BookmarkTree, FindByFingerprintReturnsTheFirstAttachedRecord) {
     EXPECT_EQ(tree.itemForRecord(copy->record()), copy);
 }
 
+// Two addresses found by search to share a 32-bit fingerprint: "is this page already here?" (the
+// grab, the last-visited import) must not take one for the other.
+TEST(BookmarkTree, FindByAddressTellsApartAddressesSharingAFingerprint) {
+    const QString first = QStringLiteral("https://example.test/57076");
+    const QString second = QStringLiteral("https://example.test/117638");
+    ASSERT_EQ(computeFingerprint(first), computeFingerprint(second));
+    BookmarkTree tree;
+    tree.createItem({QStringLiteral("first"), computeFingerprint(first), first}, tree.root());
+    EXPECT_EQ(tree.findByAddress(second), nullptr);
+    BookmarkItem* added = tree.createItem({QStringLiteral("second"), computeFingerprint(second), second}, tree.root());
+    EXPECT_EQ(tree.findByAddress(second), added->record());
+    EXPECT_EQ(slotText(tree.findByAddress(first)->title), QStringLiteral("first"));
+}
+
 TEST(BookmarkTree, VisitCountsAndStampsTheTime) {
     BookmarkTree tree;
     buildTree(tree, {"A"});

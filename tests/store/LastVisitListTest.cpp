@@ -133,4 +133,22 @@ TEST(LastVisitList, EntriesCarryTheLinkAndHoldTheAddressToWhatARecordCan) {
     EXPECT_EQ(list.count(), 0);
 }
 
+// Addresses sharing a fingerprint are different links: each keeps a row of its own.
+TEST(LastVisitList, AddressesSharingAFingerprintKeepRowsOfTheirOwn) {
+    const QString first = QStringLiteral("https://example.test/57076");
+    const QString second = QStringLiteral("https://example.test/117638");
+    const std::uint32_t fingerprint = store::computeFingerprint(first);
+    ASSERT_EQ(fingerprint, store::computeFingerprint(second));
+    LastVisitList list;
+    list.addToTop({fingerprint, store::kDefaultBrowser, 0, first, QStringLiteral("   first")}, 5);
+    list.addToTop({fingerprint, store::kDefaultBrowser, 0, second, QStringLiteral("   second")}, 5);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.rowOf(fingerprint, second), 0);
+    EXPECT_EQ(list.rowOf(fingerprint, first), 1);
+    list.addToTop({fingerprint, store::kDefaultBrowser, 0, first, QStringLiteral("   first again")}, 5);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.entry(0).text, QStringLiteral("   first again"));
+    EXPECT_EQ(list.entry(1).address, second);
+}
+
 } // namespace

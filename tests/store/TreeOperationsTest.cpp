@@ -88,4 +88,40 @@ TEST(FindNext, PreOrderFromTheFocusedItemWrappingToTheTop) {
     EXPECT_EQ(findNext(tree, QString(), nullptr), nullptr);
 }
 
+// findAll answers exactly what Qt's case-insensitive contains answers, on ASCII and other texts:
+// some letters outside ASCII fold to ASCII ones (the Kelvin sign, the long s).
+TEST(FindAll, MatchesQtCaseFoldingOnEveryText) {
+    BookmarkTree tree;
+    const QString titles[] = {QStringLiteral("Plain NEWS page"),
+                              QStringLiteral(u"\u212Aelvin scale"),
+                              QStringLiteral(u"Ma\u017Fs and more"),
+                              QStringLiteral(u"Stra\u00DFe und Weg"),
+                              QStringLiteral(u"\u4E66\u7B7E News"),
+                              QStringLiteral("no match at all"),
+                              QStringLiteral(u"\u00C9T\u00C9 \u00E9t\u00E9"),
+                              QString(255, QLatin1Char('k'))};
+    for (const QString& title : titles) {
+        add(tree, title, QStringLiteral("https://site.test/") + title.left(8));
+    }
+    add(tree, QStringLiteral("folder without address"), QString());
+    const QString searches[] = {QStringLiteral("news"),      QStringLiteral("KELVIN"), QStringLiteral("kelvin"),
+                                QStringLiteral("ss"),        QStringLiteral("MASS"),   QStringLiteral(u"\u00E9t\u00E9"),
+                                QStringLiteral("SITE.TEST"), QStringLiteral("kkk"),    QStringLiteral("address")};
+    for (const QString& text : searches) {
+        SCOPED_TRACE(text.toStdString());
+        std::vector<BookmarkItem*> expected;
+        for (BookmarkItem* item = tree.firstItem(); item != nullptr; item = tree.nextInPreOrder(item)) {
+            const BookmarkRecord& record = *item->record();
+            if (slotText(record.title).contains(text, Qt::CaseInsensitive) ||
+                (record.fingerprint != kNoFingerprint &&
+                 slotText(record.address).contains(text, Qt::CaseInsensitive))) {
+                expected.push_back(item);
+            }
+        }
+        EXPECT_EQ(findAll(tree, text), expected);
+    }
+    EXPECT_EQ(findAll(tree, QStringLiteral("kelvin")).size(), 1u);
+    EXPECT_EQ(findAll(tree, QStringLiteral("MASS")).size(), 1u);
+}
+
 } // namespace

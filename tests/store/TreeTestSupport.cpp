@@ -1,6 +1,10 @@
 #include "store/TreeTestSupport.h"
 
 #include "store/Fingerprint.h"
+#include "store/FormatParameters.h"
+#include "store/ZipArchive.h"
+
+#include <QFile>
 
 namespace mv::test {
 
@@ -57,6 +61,31 @@ std::vector<store::BookmarkRecord> recordsWithLevels(const std::vector<std::pair
         records.push_back(record);
     }
     return records;
+}
+
+bool cutDatabasePayload(const QString& path, std::size_t kept) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray whole = file.readAll();
+    file.close();
+    store::ZipReader reader(
+        std::span(reinterpret_cast<const std::uint8_t*>(whole.constData()), static_cast<std::size_t>(whole.size())));
+    const store::FormatParameters parameters = store::formatParameters();
+    std::vector<std::uint8_t> header(parameters.headerLength);
+    std::vector<std::uint8_t> payload(kept * sizeof(store::BookmarkRecord));
+    if (!reader.readMember(parameters.headerMemberName(), header) ||
+        !reader.readMember(parameters.payloadMemberName(), payload)) {
+        return false;
+    }
+    const auto cut =
+        store::buildZip({{parameters.headerMemberName(), header}, {parameters.payloadMemberName(), payload}});
+    if (!cut || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    return file.write(reinterpret_cast<const char*>(cut->data()), static_cast<qint64>(cut->size())) ==
+           static_cast<qint64>(cut->size());
 }
 
 } // namespace mv::test

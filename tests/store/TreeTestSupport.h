@@ -23,4 +23,8 @@ std::vector<store::BookmarkRecord> recordsWithLevels(const std::vector<std::pair
 
 QString addressFor(const std::string& title);
 
+// Rewrites the database at `path` with only the first `kept` records of its payload, as a damaged
+// copy would hold them; its header still counts them all. False when the file is no database.
+bool cutDatabasePayload(const QString& path, std::size_t kept);
+
 } // namespace mv::test

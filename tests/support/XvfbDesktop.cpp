@@ -14,8 +14,9 @@ constexpr int kStartMs = 10000;
 constexpr auto kPoll = std::chrono::milliseconds(50);
 constexpr char kAccessibilityLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 
-const char* const kEnteredVariables[] = {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY",
-                                         "AT_SPI_BUS_ADDRESS", "XDG_RUNTIME_DIR", "GNOME_ACCESSIBILITY"};
+const char* const kEnteredVariables[] = {"DISPLAY",         "DBUS_SESSION_BUS_ADDRESS",
+                                         "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS",
+                                         "XDG_RUNTIME_DIR", "GNOME_ACCESSIBILITY"};
 
 QString missingTool(const QStringList& tools) {
     for (const QString& tool : tools) {
@@ -84,10 +85,10 @@ QProcess& XvfbDesktop::background(const QString& program, const QStringList& arg
 
 bool XvfbDesktop::startServer() {
     // Xvfb picks a free display itself and writes its number once it takes connections.
-    QProcess& server = background(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                           QStringLiteral("-screen"), QStringLiteral("0"),
-                                                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                           QStringLiteral("tcp")});
+    QProcess& server =
+        background(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
     while (!number.contains('\n') && server.waitForReadyRead(kStartMs)) {
         number += server.readAllStandardOutput();
@@ -107,8 +108,8 @@ bool XvfbDesktop::startWindowManager() {
 }
 
 bool XvfbDesktop::startAccessibility() {
-    QProcess& bus = background(QStringLiteral("dbus-daemon"),
-                               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    QProcess& bus = background(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                               QStringLiteral("--print-address=1")});
     QByteArray address;
     while (!address.contains('\n') && bus.waitForReadyRead(kStartMs)) {
         address += bus.readAllStandardOutput();
@@ -120,7 +121,8 @@ bool XvfbDesktop::startAccessibility() {
     environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address));
     // What desktops set so that toolkits talk to accessibility tools.
     environment_.insert(QStringLiteral("GNOME_ACCESSIBILITY"), QStringLiteral("1"));
-    QProcess& launcher = background(QString::fromLatin1(kAccessibilityLauncher), {QStringLiteral("--launch-immediately")});
+    QProcess& launcher =
+        background(QString::fromLatin1(kAccessibilityLauncher), {QStringLiteral("--launch-immediately")});
     launcher.setStandardOutputFile(QProcess::nullDevice());
     return waitForRootProperty(QStringLiteral("AT_SPI_BUS"));
 }
@@ -129,7 +131,8 @@ bool XvfbDesktop::waitForRootProperty(const QString& name) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
     while (std::chrono::steady_clock::now() < end) {
         const auto value = output(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
-        if (value && !value->contains("not found") && value->contains('=')) {
+        // A set property prints its type in brackets: "NAME(WINDOW): window id # 0x…", "NAME(STRING) = …".
+        if (value && !value->contains("not found") && value->contains('(')) {
             return true;
         }
         std::this_thread::sleep_for(kPoll);

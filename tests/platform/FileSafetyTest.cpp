@@ -1,0 +1,173 @@
+#include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
+#include "platform/SafeRead.h"
+#include "platform/Secrets.h"
+#include "support/OddFiles.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace mv::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::span<const std::uint8_t> bytes(const QByteArray& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size())};
+}
+
+class FileSafetyTest : public testing::Test {
+protected:
+    test::TestHome home;
+};
+
+TEST_F(FileSafetyTest, OnlyRegularFilesAreReadAndNeverPastTheLimit) {
+    test::OddFiles odd(home);
+    for (const test::Oddity oddity : test::kEveryOddity) {
+        const char* kind = test::oddityName(oddity);
+        const QString path = odd.make(oddity, QStringLiteral("odd-%1").arg(static_cast<int>(oddity)));
+        ASSERT_FALSE(path.isEmpty()) << kind;
+        QByteArray content;
+        const ReadOutcome read = readRegularFile(path, 1024, content);
+        EXPECT_EQ(read.error, oddity == test::Oddity::DanglingLink ? ReadError::NotFound : ReadError::NotRegularFile)
+            << kind;
+        EXPECT_EQ(read.kind, QString::fromLatin1(kind));
+        EXPECT_TRUE(content.isEmpty());
+        EXPECT_TRUE(read.reason().contains(QString::fromLatin1(kind))) << read.reason().toStdString();
+    }
+
+    const QString big = home.writeFile(QStringLiteral("big"), QByteArray(1025, 'x'));
+    QByteArray content;
+    EXPECT_EQ(readRegularFile(big, 1024, content).error, ReadError::TooLarge);
+    EXPECT_TRUE(content.isEmpty());
+    const ReadOutcome exact = readRegularFile(big, 1025, content, true);
+    ASSERT_TRUE(exact.ok());
+    EXPECT_EQ(content.size(), 1025);
+    EXPECT_EQ(exact.facts.digest, contentDigest(content));
+}
+
+TEST_F(FileSafetyTest, SecondWriterWaitsThenLearnsTheHolder) {
+    const QString folder = home.path(QStringLiteral("locks"));
+    FileLock first = FileLock::acquire(folder, QStringLiteral("/data/a.mvd"), 0ms);
+    ASSERT_TRUE(first.isHeld());
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    LockFailure why;
+    EXPECT_FALSE(FileLock::acquire(folder, QStringLiteral("/data/a.mvd"), 50ms, &why).isHeld());
+    EXPECT_EQ(why.holderPid, ::getpid());
+    EXPECT_EQ(why.reason(), QStringLiteral("held by process %1").arg(::getpid()));
+    EXPECT_TRUE(FileLock::acquire(folder, QStringLiteral("/data/b.mvd"), 0ms).isHeld()) << "other keys are free";
+
+    first.release();
+    EXPECT_TRUE(FileLock::acquire(folder, QStringLiteral("/data/a.mvd"), 0ms).isHeld());
+}
+
+TEST_F(FileSafetyTest, LockOfAKilledHolderIsReclaimed) {
+    const QString folder = home.path(QStringLiteral("locks"));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const FileLock held = FileLock::acquire(folder, QStringLiteral("k"), 0ms);
+        const char ok = held.isHeld() ? '1' : '0';
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    LockFailure why;
+    EXPECT_FALSE(FileLock::acquire(folder, QStringLiteral("k"), 0ms, &why).isHeld());
+    EXPECT_EQ(why.holderPid, child);
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(FileLock::acquire(folder, QStringLiteral("k"), 0ms).isHeld());
+}
+
+TEST_F(FileSafetyTest, SaveThroughSymbolicLinkKeepsTheLink) {
+    const QString real = home.writeFile(QStringLiteral("synced/real.mvd"), "old");
+    const QString link = home.path(QStringLiteral("link.mvd"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("synced/real.mvd"), link));
+
+    ASSERT_TRUE(writeFileAtomically(link, bytes("new")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(test::readFile(real), "new");
+    EXPECT_EQ(resolveSaveTarget(link), QFileInfo(real).canonicalFilePath());
+}
+
+TEST_F(FileSafetyTest, HardLinkedFileIsWrittenInPlaceOnlyWhenAsked) {
+    const QString first = home.writeFile(QStringLiteral("a.mvd"), "old");
+    const QString second = home.path(QStringLiteral("b.mvd"));
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+
+    const WriteOutcome refused = writeFileAtomically(first, bytes("new"));
+    EXPECT_TRUE(refused.hardLinked);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(test::readFile(first), "old");
+
+    WriteOptions inPlace;
+    inPlace.inPlaceWhenHardLinked = true;
+    ASSERT_TRUE(writeFileAtomically(first, bytes("newer"), inPlace));
+    EXPECT_EQ(test::readFile(second), "newer") << "every name sees the change";
+}
+
+TEST_F(FileSafetyTest, StaleTemporariesOfOurNamingGo) {
+    const QString stale = home.writeFile(QStringLiteral(".a.mvd.mvtmp-Ab12Cd"), "left by a killed save");
+    const QString fresh = home.writeFile(QStringLiteral(".b.mvd.mvtmp-Xy34Zw"), "a save running now");
+    const QString foreign = home.writeFile(QStringLiteral(".a.mvd.tmp-Ab12Cd"), "somebody else's");
+    const QString foreignOld = home.writeFile(QStringLiteral("notes.txt"), "old");
+    const utimbuf twoHoursAgo{std::time(nullptr) - 7200, std::time(nullptr) - 7200};
+    for (const QString& path : {stale, foreign, foreignOld}) {
+        ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &twoHoursAgo), 0);
+    }
+
+    ASSERT_TRUE(writeFileAtomically(home.path(QStringLiteral("c.mvd")), bytes("saved")));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(foreign));
+    EXPECT_TRUE(QFileInfo::exists(foreignOld));
+}
+
+TEST_F(FileSafetyTest, NewFilesAreOwnerOnlyOrFollowTheUmask) {
+    const mode_t previous = ::umask(022);
+    WriteOptions shared;
+    shared.permissions = NewFilePermissions::FollowUmask;
+    ASSERT_TRUE(writeFileAtomically(home.path(QStringLiteral("export.html")), bytes("x"), shared));
+    ASSERT_TRUE(writeFileAtomically(home.path(QStringLiteral("db.mvd")), bytes("x")));
+    ::umask(previous);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(home.path(QStringLiteral("export.html"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    ASSERT_EQ(::stat(QFile::encodeName(home.path(QStringLiteral("db.mvd"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileSafetyTest, NoCoreDumpsWhileHeldAndAsBeforeAfterwards) {
+    const bool before = NoCoreDumps::processIsDumpable();
+    {
+        const NoCoreDumps guard;
+        EXPECT_FALSE(NoCoreDumps::processIsDumpable());
+    }
+    EXPECT_EQ(NoCoreDumps::processIsDumpable(), before);
+}
+
+} // namespace
+} // namespace mv::platform

@@ -1,0 +1,173 @@
+#include "panel/PanelTestSupport.h"
+#include "shell/AppContext.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMarkvaultDoc.h"
+#include "shell/LocalisedText.h"
+#include "store/BookmarkDocument.h"
+#include "store/TreeTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace mv;
+
+namespace {
+
+// The window's document with its file changed underneath it by another program.
+class DocumentConflictTest : public test::PanelTest {
+protected:
+    DocumentConflictTest() {
+        QDir().mkpath(context->programFolder());
+        frame = std::make_unique<shell::CMainFrame>(*context, document, *icons, messages);
+        doc().setPromptFactory([](const std::function<QString()>&) {
+            return store::PasswordPrompt([] { return std::optional<QString>(); });
+        });
+        addLink(document, "mine");
+        EXPECT_TRUE(doc().saveTo(db));
+        QCoreApplication::processEvents();
+        messages.shown.clear();
+    }
+
+    shell::CMarkvaultDoc& doc() { return frame->doc(); }
+
+    static void addLink(store::BookmarkDocument& target, const char* title) {
+        target.createItem({QString::fromUtf8(title), 1, QStringLiteral("https://x.test/") + QString::fromUtf8(title)},
+                          target.tree().root());
+    }
+    // Another program adds a link to the file; its bytes afterwards.
+    QByteArray changeOnDisk(const char* title) {
+        store::BookmarkDocument other;
+        EXPECT_TRUE(other.open(db, {}));
+        addLink(other, title);
+        EXPECT_TRUE(other.save());
+        return test::readFile(db);
+    }
+    static int itemsIn(const QString& path) {
+        store::BookmarkDocument reader;
+        return reader.open(path, {}) ? reader.tree().itemCount() : -1;
+    }
+
+    test::RecordingMessages messages;
+    std::unique_ptr<shell::CMainFrame> frame;
+    QString db = home.path(QStringLiteral("links.mvd"));
+};
+
+TEST_F(DocumentConflictTest, SaveAsksAndDoesWhatWasChosen) {
+    struct Case {
+        shell::ConflictChoice choice;
+        bool modified; // afterwards
+    };
+    const Case cases[] = {
+        {shell::ConflictChoice::Cancel, true},
+        {shell::ConflictChoice::Overwrite, false},
+        {shell::ConflictChoice::Reload, false},
+        {shell::ConflictChoice::SaveAsNew, false},
+    };
+    const QString chosenFile = home.path(QStringLiteral("mine-too.mvd"));
+    doc().setFileChooser([&chosenFile](options::FileKind, options::DatabaseFileDialog::Mode) { return chosenFile; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.choice));
+        ASSERT_TRUE(doc().openDocument(db));
+        const QByteArray theirs = changeOnDisk("theirs");
+        addLink(document, "unsaved");
+        QStringList asked;
+        doc().setConflictChooser([&asked, &c](const QString& path) {
+            asked << path;
+            return c.choice;
+        });
+        doc().saveCommand();
+        EXPECT_EQ(asked, QStringList{db});
+        EXPECT_EQ(document.isModified(), c.modified);
+        switch (c.choice) {
+        case shell::ConflictChoice::Cancel:
+            EXPECT_EQ(test::readFile(db), theirs);
+            break;
+        case shell::ConflictChoice::Overwrite:
+            EXPECT_NE(test::readFile(db), theirs);
+            EXPECT_EQ(itemsIn(db), document.tree().itemCount());
+            break;
+        case shell::ConflictChoice::Reload:
+            EXPECT_EQ(test::readFile(db), theirs);
+            EXPECT_EQ(document.tree().itemCount(), itemsIn(db)) << "their version is shown";
+            break;
+        case shell::ConflictChoice::SaveAsNew:
+            EXPECT_EQ(test::readFile(db), theirs);
+            EXPECT_EQ(document.path(), chosenFile);
+            EXPECT_EQ(itemsIn(chosenFile), document.tree().itemCount());
+            break;
+        }
+        // Back to one file that holds what the window holds, for the next case.
+        ASSERT_TRUE(document.saveAs(db, {.overwrite = true}));
+    }
+}
+
+TEST_F(DocumentConflictTest, SilentSaveWritesAConflictCopyAndTellsTheUserOnce) {
+    const QByteArray theirs = changeOnDisk("theirs");
+    addLink(document, "unsaved");
+    ASSERT_TRUE(doc().saveModified());
+    EXPECT_EQ(test::readFile(db), theirs) << "their file is not written over";
+    const QString copy = document.path();
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QStringLiteral("links (conflict "))) << copy.toStdString();
+    EXPECT_EQ(itemsIn(copy), 2);
+    // Kept in the profile until shown, so that an exit does not lose it.
+    EXPECT_FALSE(
+        context->settings().readString(QStringLiteral("Settings"), QStringLiteral("pending_notice")).isEmpty());
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown.front().text.contains(QDir::toNativeSeparators(copy)));
+    EXPECT_TRUE(messages.shown.front().text.contains(context->text(shell::Text::MessageChangedOnDisk)));
+    doc().showPendingNotice();
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(DocumentConflictTest, UnmodifiedDatabaseFollowsTheFileOnDisk) {
+    EXPECT_FALSE(document.isModified());
+    changeOnDisk("theirs");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return document.tree().itemCount() == 2; }, 5000)) << "the watcher reloads it";
+    EXPECT_FALSE(document.isModified());
+
+    addLink(document, "unsaved");
+    changeOnDisk("more");
+    EXPECT_FALSE(doc().reloadIfChangedOnDisk()) << "unsaved changes are never thrown away";
+    EXPECT_EQ(document.tree().itemCount(), 3);
+}
+
+TEST_F(DocumentConflictTest, PartlyReadDatabaseIsReportedAndNeverSilentlySavedOver) {
+    addLink(document, "second");
+    addLink(document, "third");
+    ASSERT_TRUE(doc().saveTo(db));
+    ASSERT_TRUE(test::cutDatabasePayload(db, 2));
+    const QByteArray damaged = test::readFile(db);
+    messages.shown.clear();
+
+    ASSERT_TRUE(doc().openDocument(db));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown.front().text.contains(context->text(shell::Text::MessagePartlyLoadedOpened)));
+    EXPECT_TRUE(messages.shown.front().text.contains(QStringLiteral("2 of 3")));
+
+    addLink(document, "new");
+    ASSERT_TRUE(doc().saveModified());
+    EXPECT_EQ(test::readFile(db), damaged);
+    EXPECT_NE(document.path(), db);
+}
+
+TEST(FileResultText, EveryRefusalHasItsOwnWords) {
+    const shell::LocalisedTexts texts;
+    const std::pair<store::FileError, shell::Text> cases[] = {
+        {store::FileError::Locked, shell::Text::MessageFileLocked},
+        {store::FileError::ChangedOnDisk, shell::Text::MessageChangedOnDisk},
+        {store::FileError::PartlyLoaded, shell::Text::MessagePartlyLoaded},
+        {store::FileError::HardLinked, shell::Text::MessageHardLinked},
+        {store::FileError::CannotWrite, shell::Text::MessageCannotWrite},
+    };
+    for (const auto& [error, text] : cases) {
+        EXPECT_EQ(shell::fileResultText(texts, {error, QStringLiteral("held by process 7")}),
+                  texts.text(text) + QStringLiteral("\n(held by process 7)"));
+    }
+}
+
+} // namespace
