@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QTimer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace mv::capture {
 

@@ -15,8 +15,8 @@ namespace {
 class DockStrip : public QWidget {
 public:
     explicit DockStrip(std::function<void()> touched)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::X11BypassWindowManagerHint),
+        : QWidget(nullptr,
+                  Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
           touched_(std::move(touched)) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAutoFillBackground(true);

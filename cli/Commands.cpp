@@ -8,6 +8,7 @@
 #include "options/NetworkSettings.h"
 #include "options/SaveSettings.h"
 #include "platform/SafeRead.h"
+#include "platform/Secrets.h"
 #include "shell/AppContext.h"
 #include "store/Backups.h"
 #include "store/Fingerprint.h"
@@ -123,6 +124,9 @@ void printJson(const QJsonDocument& document) {
 class CommandRunner {
 public:
     explicit CommandRunner(Invocation call) : call_(std::move(call)), passwords_(call_.options.passwordStdin) {}
+    ~CommandRunner() { platform::wipe(password_); }
+    CommandRunner(const CommandRunner&) = delete;
+    CommandRunner& operator=(const CommandRunner&) = delete;
 
     int run();
 

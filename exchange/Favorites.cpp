@@ -107,11 +107,12 @@ QString importSummaryText(const shell::LocalisedTexts& texts, int countBefore, i
 
 std::optional<QString> shortcutAddress(const QString& path) {
     // A relative path is taken from the working folder, as every command-line path is.
-    const std::optional<QString> content = shell::CIniReader(path, kShortcutSection, QDir::currentPath()).readContent();
-    if (!content) {
+    QByteArray bytes;
+    if (!platform::readRegularFile(path, kMaxShortcutBytes, bytes)) {
         return std::nullopt;
     }
-    return shell::lookUpIniValue(*content, kShortcutSection, QStringLiteral("URL"), QString(), kMaxShortcutAddress);
+    return shell::lookUpIniValue(shell::decodeIniBytes(bytes), kShortcutSection, QStringLiteral("URL"), QString(),
+                                 kMaxShortcutAddress);
 }
 
 QString shortcutFileName(const QString& title) {

@@ -19,7 +19,10 @@ public:
 
     explicit Utf8Output(Sink sink = {});
 
-    void put(char c) { *room(1) = c; ++used_; }
+    void put(char c) {
+        *room(1) = c;
+        ++used_;
+    }
     void put(std::string_view ascii);
     void putSpaces(int count);
     // A lone surrogate becomes '?', as QString::toUtf8() writes it.

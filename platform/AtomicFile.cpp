@@ -10,9 +10,9 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <string_view>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,8 +129,7 @@ int failure() {
 
 // A file with other names keeps them: its own inode is rewritten. Not atomic, which is why only
 // the user's explicit wish leads here.
-WriteOutcome writeInPlace(const QByteArray& target, std::span<const std::uint8_t> bytes,
-                          const WriteOptions& options) {
+WriteOutcome writeInPlace(const QByteArray& target, std::span<const std::uint8_t> bytes, const WriteOptions& options) {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return {failure()};
@@ -196,8 +195,8 @@ QString resolveSaveTarget(const QString& path) {
         }
         target.truncate(length);
         const QString next = QFile::decodeName(target);
-        current = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(current).absolutePath() +
-                                                                          QLatin1Char('/') + next);
+        current = QDir::cleanPath(
+            QDir::isAbsolutePath(next) ? next : QFileInfo(current).absolutePath() + QLatin1Char('/') + next);
     }
     const QFileInfo final(current);
     const QString folder = QFileInfo(final.absolutePath()).canonicalFilePath();

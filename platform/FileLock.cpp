@@ -51,7 +51,8 @@ void announceHolder(int fd) {
     const QByteArray text = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
     if (::ftruncate(fd, 0) == 0) {
         // Only a name for whoever waits; the lock holds without it.
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd, text.constData(), static_cast<std::size_t>(text.size()), 0);
+        [[maybe_unused]] const ssize_t written =
+            ::pwrite(fd, text.constData(), static_cast<std::size_t>(text.size()), 0);
     }
 }
 
@@ -62,8 +63,7 @@ QString defaultLockFolder() {
     if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
         return runtime + QStringLiteral("/markvault-locks");
     }
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/Markvault/locks");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Markvault/locks");
 }
 
 QString LockFailure::reason() const {
@@ -136,8 +136,8 @@ FileLock FileLock::acquire(const QString& folder, const QString& key, std::chron
             return {};
         }
         std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(
-            pause, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()) +
-                       1ms));
+            pause,
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()) + 1ms));
         pause = std::min<std::chrono::milliseconds>(pause * 2, 100ms);
     }
     announceHolder(fd);

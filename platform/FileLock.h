@@ -13,8 +13,8 @@ QString defaultLockFolder();
 
 // Why a lock could not be had.
 struct LockFailure {
-    int systemError = 0;   // the lock file could not be made (errno); 0 when another process holds it
-    qint64 holderPid = 0;  // the process that holds it, when it said so
+    int systemError = 0;  // the lock file could not be made (errno); 0 when another process holds it
+    qint64 holderPid = 0; // the process that holds it, when it said so
     // "held by process 1234" or the system's words.
     QString reason() const;
 };

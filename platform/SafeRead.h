@@ -32,7 +32,7 @@ QByteArray contentDigest(const QByteArray& bytes);
 
 enum class ReadError {
     None,
-    NotFound,      // no such file, or a symbolic link that leads nowhere
+    NotFound,       // no such file, or a symbolic link that leads nowhere
     NotRegularFile, // a folder, device, FIFO or socket
     TooLarge,
     CannotRead,
@@ -40,9 +40,9 @@ enum class ReadError {
 
 struct ReadOutcome {
     ReadError error = ReadError::None;
-    int systemError = 0;  // errno of the step that failed
-    QString kind{};       // what the path is when it is not a regular file ("a FIFO", ...)
-    FileFacts facts{};    // of the file read, with the digest of `content` when asked for
+    int systemError = 0; // errno of the step that failed
+    QString kind{};      // what the path is when it is not a regular file ("a FIFO", ...)
+    FileFacts facts{};   // of the file read, with the digest of `content` when asked for
 
     bool ok() const { return error == ReadError::None; }
     explicit operator bool() const { return ok(); }

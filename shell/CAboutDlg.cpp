@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 namespace mv::shell {
 namespace {
 

@@ -9,6 +9,7 @@
 #include "shell/PasswordPromptDialog.h"
 #include "store/BookmarkDocument.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -109,6 +110,11 @@ CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, AppContext& cont
     connect(watcher_, &QFileSystemWatcher::fileChanged, diskSettles_, qOverload<>(&QTimer::start));
     connect(watcher_, &QFileSystemWatcher::directoryChanged, diskSettles_, qOverload<>(&QTimer::start));
     connect(diskSettles_, &QTimer::timeout, this, [this] {
+        // A dialog may hold items of the tree that a reload would replace: the reload waits for it.
+        if (QApplication::activeModalWidget() != nullptr) {
+            diskSettles_->start();
+            return;
+        }
         reloadIfChangedOnDisk();
         watchFile();
     });
@@ -182,12 +188,7 @@ bool CMarkvaultDoc::openDocument(const QString& path) {
     view_.setReloadPossible(result.ok());
     if (result.ok()) {
         opened(path);
-        if (result.partial) {
-            messages_.warning(
-                QStringLiteral("%1\n%2\n\n(%3)")
-                    .arg(context_.text(Text::MessagePartlyLoadedOpened), QDir::toNativeSeparators(path), result.reason),
-                window_);
-        }
+        warnIfPartial(result, path);
     } else if (result.error != store::FileError::Cancelled) {
         showFailure(Text::MessageOpenFailed, result, path);
     }
@@ -210,6 +211,7 @@ void CMarkvaultDoc::reload() {
     if (!result.ok() && result.error != store::FileError::Cancelled) {
         showFailure(Text::MessageOpenFailed, result, path);
     }
+    warnIfPartial(result, path);
     view_.loadLastVisited();
     Q_EMIT titleChanged(title());
 }
@@ -236,13 +238,17 @@ bool CMarkvaultDoc::reloadIfChangedOnDisk() {
     }
     view_.loadLastVisited();
     view_.updateStatusText();
-    if (result.partial) {
-        messages_.warning(QStringLiteral("%1\n%2\n\n(%3)")
-                              .arg(context_.text(Text::MessagePartlyLoadedOpened),
-                                   QDir::toNativeSeparators(document_.path()), result.reason),
-                          window_);
-    }
+    warnIfPartial(result, document_.path());
     return true;
+}
+
+void CMarkvaultDoc::warnIfPartial(const store::FileResult& result, const QString& path) {
+    if (result.partial) {
+        messages_.warning(
+            QStringLiteral("%1\n%2\n\n(%3)")
+                .arg(context_.text(Text::MessagePartlyLoadedOpened), QDir::toNativeSeparators(path), result.reason),
+            window_);
+    }
 }
 
 void CMarkvaultDoc::watchFile() {
@@ -281,13 +287,19 @@ void CMarkvaultDoc::showPendingNotice() {
 
 bool CMarkvaultDoc::saveConflictCopy(const store::FileResult& refused, const QString& path) {
     const store::FileResult copied = document_.saveConflictCopy(path);
-    if (!copied.ok()) {
-        showFailure(Text::MessageSaveFailed, copied, document_.path());
+    if (copied.ok()) {
+        leaveNotice(QStringLiteral("%1\n%2\n\n%3\n%4")
+                        .arg(context_.text(Text::MessageConflictCopySaved), QDir::toNativeSeparators(document_.path()),
+                             QDir::toNativeSeparators(path), fileResultText(context_.texts(), refused)));
+    }
+    return finishSave(copied, path);
+}
+
+bool CMarkvaultDoc::finishSave(const store::FileResult& result, const QString& path) {
+    if (!result.ok()) {
+        showFailure(Text::MessageSaveFailed, result, path);
         return false;
     }
-    leaveNotice(QStringLiteral("%1\n%2\n\n%3\n%4")
-                    .arg(context_.text(Text::MessageConflictCopySaved), QDir::toNativeSeparators(document_.path()),
-                         QDir::toNativeSeparators(path), fileResultText(context_.texts(), refused)));
     view_.setReloadPossible(true);
     opened(document_.path());
     Q_EMIT titleChanged(title());
@@ -312,17 +324,7 @@ bool CMarkvaultDoc::saveModified() {
     view_.tree().setFocus();
     const store::FileResult result = document_.saveAs(path);
     view_.saveLastVisited();
-    if (needsConflictCopy(result.error)) {
-        return saveConflictCopy(result, path);
-    }
-    if (!result.ok()) {
-        showFailure(Text::MessageSaveFailed, result, path);
-        return false;
-    }
-    view_.setReloadPossible(true);
-    opened(path);
-    Q_EMIT titleChanged(title());
-    return true;
+    return needsConflictCopy(result.error) ? saveConflictCopy(result, path) : finishSave(result, path);
 }
 
 store::FileResult CMarkvaultDoc::saveAsking(const QString& path) {
@@ -358,17 +360,7 @@ bool CMarkvaultDoc::saveTo(const QString& path) {
     view_.tree().setFocus();
     const store::FileResult result = saveAsking(path);
     view_.saveLastVisited();
-    if (result.error == store::FileError::Cancelled) {
-        return false;
-    }
-    if (!result.ok()) {
-        showFailure(Text::MessageSaveFailed, result, path);
-        return false;
-    }
-    view_.setReloadPossible(true);
-    opened(path);
-    Q_EMIT titleChanged(title());
-    return true;
+    return result.error != store::FileError::Cancelled && finishSave(result, path);
 }
 
 void CMarkvaultDoc::saveCommand() {

@@ -105,7 +105,11 @@ private:
     // Puts what a silent save could not write over the file into a conflict copy, and leaves a
     // notice for the user.
     bool saveConflictCopy(const store::FileResult& refused, const QString& path);
+    // After a save: tells a failure, or takes the saved file as the document's.
+    bool finishSave(const store::FileResult& result, const QString& path);
     void leaveNotice(const QString& text);
+    // Tells the user that the file just read could be read only in part.
+    void warnIfPartial(const store::FileResult& result, const QString& path);
     void watchFile();
 
     store::BookmarkDocument& document_;

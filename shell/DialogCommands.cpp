@@ -109,6 +109,8 @@ void DialogCommands::applyWindowOptions() {
     applyListCapacities(
         document_, view_.lastVisited(), context_.hotCapacity(),
         static_cast<int>(std::min<std::uint32_t>(set.lastItemCount, options::CPageOptionAdvanced::kMaxListCount)));
+    // The tray tooltip, the status bar's prompt and the menus name the hot keys: they follow at once.
+    Q_EMIT context_.textsChanged();
 }
 
 // Check dialog -----------------------------------------------------------------------------------------

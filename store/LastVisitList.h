@@ -34,8 +34,9 @@ public:
     // share a fingerprint); -1 when there is none.
     int rowOf(std::uint32_t fingerprint, const QString& address) const;
 
-    // A visit or a capture: the row of the same link moves to the top and takes the new entry; otherwise the entry goes on top, and when the list already holds `capacity` rows
-    // the bottom one makes room first, so visits never grow the list beyond it.
+    // A visit or a capture: the row of the same link moves to the top and takes the new entry; otherwise the entry goes
+    // on top, and when the list already holds `capacity` rows the bottom one makes room first, so visits never grow the
+    // list beyond it.
     void addToTop(LastVisitEntry entry, int capacity);
     // Loading from the settings: the stored order, and no capacity.
     void append(LastVisitEntry entry);

@@ -109,7 +109,8 @@ bool BookmarkTree::rebuild(RecordBlockRef block, std::uint32_t storedHotCount) {
         }
 
         // The record stays where the file put it; the item holds a reference to the block.
-        BookmarkItem* item = attach(OwnedRecord(&stored, *block.get()), recordImage(stored), parent, parent->childCount());
+        BookmarkItem* item =
+            attach(OwnedRecord(&stored, *block.get()), recordImage(stored), parent, parent->childCount());
         const BookmarkRecord* attached = &stored;
         if (attached->selected == 1) {
             item->marked_ = true;

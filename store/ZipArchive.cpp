@@ -144,8 +144,8 @@ bool ZipWriter::beginMember(const std::string& name, std::uint64_t size, int lev
         return false;
     }
     zip_fileinfo info{};
-    inMember_ = zipOpenNewFileInZip64(handle_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      level, size >= 0xffffffffu ? 1 : 0) == ZIP_OK;
+    inMember_ = zipOpenNewFileInZip64(handle_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level,
+                                      size >= 0xffffffffu ? 1 : 0) == ZIP_OK;
     failed_ = !inMember_;
     return inMember_;
 }

@@ -1,10 +1,10 @@
 // The capture session inside the real frame, with a desktop, browsers and a keyboard the test sets
 // up: what a hot key, a double click or a drop does to the open database and what the user sees.
-#include "capture/CSystemTray.h"
 #include "capture/CaptureSession.h"
-#include "capture/DockingController.h"
 #include "capture/CFloatWnd.h"
+#include "capture/CSystemTray.h"
 #include "capture/CapturePictures.h"
+#include "capture/DockingController.h"
 #include "capture/DropInfo.h"
 #include "panel/PanelTestSupport.h"
 #include "shell/AppContext.h"
@@ -173,6 +173,25 @@ TEST_F(CaptureSessionTest, DroppedLinksAndFilesEachGoTheirWay) {
     ASSERT_EQ(messages.shown.size(), 1U) << "another file is refused visibly";
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("notes.txt")));
     EXPECT_EQ(document.path(), database) << "the open database stays open";
+
+    capture::DropInfo shortcut;
+    shortcut.kind = capture::DropInfo::Kind::File;
+    shortcut.text =
+        home.writeFile(QStringLiteral("Release notes.url"), "[InternetShortcut]\r\nURL=https://example.org/notes\r\n");
+    session->drop(shortcut);
+    QCoreApplication::processEvents();
+    EXPECT_NE(document.tree().findByAddress(QStringLiteral("https://example.org/notes")), nullptr)
+        << "a dropped Internet shortcut is imported";
+
+    store::BookmarkDocument another;
+    const QString otherPath = home.path(QStringLiteral("other.mvd"));
+    ASSERT_TRUE(another.saveAs(otherPath).ok());
+    capture::DropInfo anotherDatabase;
+    anotherDatabase.kind = capture::DropInfo::Kind::File;
+    anotherDatabase.text = otherPath;
+    session->drop(anotherDatabase);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.path(), otherPath) << "a dropped database is opened";
 }
 
 TEST_F(CaptureSessionTest, ATrayClickShowsThePanelUnlessAQuestionWaits) {
@@ -198,7 +217,8 @@ TEST(DockingStrip, ADockedPanelGivesWayToAStripAndComesBackFlush) {
     panel.setGeometry(300, 0, 250, 500);
     panel.show();
     std::vector<capture::DockingController::Sound> sounds;
-    capture::DockingController docking(panel, [&](capture::DockingController::Sound sound) { sounds.push_back(sound); });
+    capture::DockingController docking(panel,
+                                       [&](capture::DockingController::Sound sound) { sounds.push_back(sound); });
     docking.attach();
     QCursor::setPos(900, 700); // the pointer left the panel
     docking.watchTick();

@@ -187,10 +187,14 @@ TEST_F(CliTest, ChangeWaitsForTheLockAndNamesItsHolder) {
     holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), mv::platform::FileLock::lockFilePath(folder, key),
                                            QStringLiteral("sleep"), QStringLiteral("60")});
     ASSERT_TRUE(holder.waitForStarted());
-    for (int tries = 0;
-         tries < 200 && mv::platform::FileLock::acquire(folder, key, std::chrono::milliseconds(0)).isHeld(); ++tries) {
-        QThread::msleep(10);
+    bool heldByFlock = false;
+    for (int tries = 0; tries < 1000 && !heldByFlock; ++tries) {
+        heldByFlock = !mv::platform::FileLock::acquire(folder, key, std::chrono::milliseconds(0)).isHeld();
+        if (!heldByFlock) {
+            QThread::msleep(10);
+        }
     }
+    ASSERT_TRUE(heldByFlock);
     EXPECT_EQ(cli(addArguments(db, QStringLiteral("blocked"))).exitCode, 1);
     holder.kill();
     holder.waitForFinished();
@@ -218,6 +222,14 @@ TEST_F(CliTest, BackupsAreListedAndRestored) {
     ASSERT_EQ(after.size(), 3);
     EXPECT_TRUE(after.at(2).endsWith(QStringLiteral(" 3 items"))) << "the replaced file is kept too";
     EXPECT_EQ(cli({QStringLiteral("restore"), db, QStringLiteral("nonsense.mvd")}).exitCode, 1);
+
+    {
+        mv::options::AppSettings profile;
+        profile.writeInt(QStringLiteral("Settings"), QStringLiteral("backups"), 0);
+        ASSERT_TRUE(profile.sync());
+    }
+    ASSERT_EQ(cli(addArguments(db, QStringLiteral("d"))).exitCode, 0);
+    EXPECT_EQ(cli({QStringLiteral("backups"), db}).out.count(QLatin1Char('\n')), 3) << "switched off in the profile";
 }
 
 TEST_F(CliTest, HardLinkedDatabaseIsWrittenInPlaceOnlyWhenAsked) {

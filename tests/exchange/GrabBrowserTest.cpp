@@ -34,16 +34,16 @@ TEST_P(GrabBrowser, KnowsTheBrowserByItsExecutable) {
 }
 
 // The executables as /proc names them for the packages people install.
-INSTANTIATE_TEST_SUITE_P(
-    Executables, GrabBrowser,
-    testing::Values(BrowserCase{"/usr/lib/firefox-esr/firefox-esr", "FireFox", false},
-                    BrowserCase{"/usr/lib/firefox/firefox", "FireFox", false},
-                    BrowserCase{"/opt/firefox/firefox-bin", "FireFox", false},
-                    BrowserCase{"/usr/lib/chromium/chromium", "Chrome", true},
-                    BrowserCase{"/usr/lib/chromium-browser/chromium-browser", "Chrome", true},
-                    BrowserCase{"/opt/google/chrome/chrome", "Chrome", true},
-                    BrowserCase{"/usr/lib/x86_64-linux-gnu/opera/opera", "Opera", true},
-                    BrowserCase{"/usr/bin/xterm", nullptr, false}, BrowserCase{"/usr/bin/firefox-wrapper", nullptr, false},
-                    BrowserCase{"firefox", nullptr, false}, BrowserCase{"", nullptr, false}));
+INSTANTIATE_TEST_SUITE_P(Executables, GrabBrowser,
+                         testing::Values(BrowserCase{"/usr/lib/firefox-esr/firefox-esr", "FireFox", false},
+                                         BrowserCase{"/usr/lib/firefox/firefox", "FireFox", false},
+                                         BrowserCase{"/opt/firefox/firefox-bin", "FireFox", false},
+                                         BrowserCase{"/usr/lib/chromium/chromium", "Chrome", true},
+                                         BrowserCase{"/usr/lib/chromium-browser/chromium-browser", "Chrome", true},
+                                         BrowserCase{"/opt/google/chrome/chrome", "Chrome", true},
+                                         BrowserCase{"/usr/lib/x86_64-linux-gnu/opera/opera", "Opera", true},
+                                         BrowserCase{"/usr/bin/xterm", nullptr, false},
+                                         BrowserCase{"/usr/bin/firefox-wrapper", nullptr, false},
+                                         BrowserCase{"firefox", nullptr, false}, BrowserCase{"", nullptr, false}));
 
 } // namespace

@@ -82,6 +82,22 @@ TEST(HostileInput, EveryReaderRefusesWhatIsNotARegularFile) {
     }
 }
 
+TEST(HostileInput, FilesLargerThanTheirKindAreRefused) {
+    test::TestHome home;
+    // Sparse: as large as they claim without taking the disk space.
+    const auto sparse = [&home](const char* name, qint64 size) {
+        const QString path = home.writeFile(QString::fromLatin1(name), "[InternetShortcut]\nURL=https://x.test/\n");
+        QFile(path).resize(size);
+        return path;
+    };
+    EXPECT_FALSE(exchange::shortcutAddress(sparse("big.url", qint64{64} * 1024 + 1)).has_value());
+    EXPECT_FALSE(shell::CIniReader(sparse("big.ini", shell::kMaxIniFileBytes + 1), QStringLiteral("MENU"), {})
+                     .readContent()
+                     .has_value());
+    EXPECT_FALSE(options::AppSettings(sparse("big.conf", qint64{8} * 1024 * 1024 + 1)).problem().isEmpty());
+    EXPECT_TRUE(exchange::shortcutAddress(sparse("small.url", 4096)).has_value());
+}
+
 TEST(HostileInput, FavoritesSkipAndCountShortcutsThatCannotBeRead) {
     test::TestHome home;
     home.writeFile(QStringLiteral("Favorites/good.url"), shortcut("https://good.test/"));

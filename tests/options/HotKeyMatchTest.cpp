@@ -56,24 +56,23 @@ TEST_P(HotKeyMatching, FollowsModifiersAndKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HotKeyMatching,
-    testing::Values(
-        MatchCase{{kCtrl, 0, kGrave}, press(kGrave, kC), true, "the default grab key"},
-        MatchCase{{kCtrl, 0, kGrave}, press(kGrave), false, "its key without Ctrl"},
-        MatchCase{{kCtrl, 0, kGrave}, press(kZ, kC), false, "Ctrl with another key"},
-        MatchCase{{kCtrl, 0, kGrave}, press(kGrave, kC | kS | kA), true, "more modifiers held than named"},
-        MatchCase{{kCtrl, kShift, kF5}, press(kF5, kC | kS), true, "two modifiers"},
-        MatchCase{{kCtrl, kShift, kF5}, press(kF5, kC), false, "the second modifier missing"},
-        MatchCase{{kShift, kCtrl, kF5}, press(kF5, kS), false, "the other one missing"},
-        MatchCase{{kAlt, 0, kZ}, press(kZ, kA), true, "Alt"},
-        MatchCase{{kAlt, 0, kZ}, press(kZ, kC), false, "Ctrl is not Alt"},
-        MatchCase{{0, 0, kF5}, press(kF5), true, "a key alone"},
-        MatchCase{{0, 0, kF5}, press(kF5, kC), true, "a key alone, whatever is held"},
-        MatchCase{{kShift, 0, 0}, press(kZ, kS), true, "a modifier alone: any key while it is held"},
-        MatchCase{{kShift, 0, 0}, press(kShift, kS), true, "a modifier alone: its own press"},
-        MatchCase{{kShift, 0, 0}, press(kZ), false, "a modifier alone, not held"},
-        MatchCase{{0, 0, 0}, press(kZ), false, "no hot key"},
-        MatchCase{{0, 0, 0}, press(kZ, kS | kC | kA), false, "no hot key, modifiers held"},
-        MatchCase{{0x41, 0, kZ}, press(kZ, kS | kC | kA), false, "a stored modifier that is no modifier"}));
+    testing::Values(MatchCase{{kCtrl, 0, kGrave}, press(kGrave, kC), true, "the default grab key"},
+                    MatchCase{{kCtrl, 0, kGrave}, press(kGrave), false, "its key without Ctrl"},
+                    MatchCase{{kCtrl, 0, kGrave}, press(kZ, kC), false, "Ctrl with another key"},
+                    MatchCase{{kCtrl, 0, kGrave}, press(kGrave, kC | kS | kA), true, "more modifiers held than named"},
+                    MatchCase{{kCtrl, kShift, kF5}, press(kF5, kC | kS), true, "two modifiers"},
+                    MatchCase{{kCtrl, kShift, kF5}, press(kF5, kC), false, "the second modifier missing"},
+                    MatchCase{{kShift, kCtrl, kF5}, press(kF5, kS), false, "the other one missing"},
+                    MatchCase{{kAlt, 0, kZ}, press(kZ, kA), true, "Alt"},
+                    MatchCase{{kAlt, 0, kZ}, press(kZ, kC), false, "Ctrl is not Alt"},
+                    MatchCase{{0, 0, kF5}, press(kF5), true, "a key alone"},
+                    MatchCase{{0, 0, kF5}, press(kF5, kC), true, "a key alone, whatever is held"},
+                    MatchCase{{kShift, 0, 0}, press(kZ, kS), true, "a modifier alone: any key while it is held"},
+                    MatchCase{{kShift, 0, 0}, press(kShift, kS), true, "a modifier alone: its own press"},
+                    MatchCase{{kShift, 0, 0}, press(kZ), false, "a modifier alone, not held"},
+                    MatchCase{{0, 0, 0}, press(kZ), false, "no hot key"},
+                    MatchCase{{0, 0, 0}, press(kZ, kS | kC | kA), false, "no hot key, modifiers held"},
+                    MatchCase{{0x41, 0, kZ}, press(kZ, kS | kC | kA), false, "a stored modifier that is no modifier"}));
 
 struct ActionCase {
     KeyPress press;
@@ -100,19 +99,22 @@ const HotKey kPanel{kCtrl, 0, kZ};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HotKeyActions,
-    testing::Values(ActionCase{press(kGrave, kC), kGrab, kPanel, false, HotKeyAction::Grab, "the grab key"},
-                    ActionCase{press(kZ, kC), kGrab, kPanel, false, HotKeyAction::TogglePanel, "the panel key"},
-                    ActionCase{press(kF5, kC), kGrab, kPanel, false, HotKeyAction::None, "neither"},
-                    ActionCase{press(kGrave, kC), kGrab, kGrab, false, HotKeyAction::Grab, "equal keys: the grab wins"},
-                    ActionCase{press(kZ, kC), {kCtrl, 0, 0}, kPanel, false, HotKeyAction::Grab,
-                               "a grab key of Ctrl alone covers the panel key"},
-                    ActionCase{press(kGrave, kC), kGrab, kPanel, true, HotKeyAction::Capture,
-                               "the hot-key edit takes every key"},
-                    ActionCase{press(kEscape), kGrab, kPanel, true, HotKeyAction::Capture, "even Escape"},
-                    ActionCase{press(0xFF, kC), {kCtrl, 0, 0}, kPanel, true, HotKeyAction::None,
-                               "a record that is no key press"},
-                    ActionCase{press(0, kC), {kCtrl, 0, 0}, kPanel, false, HotKeyAction::None, "no key"},
-                    ActionCase{press(kGrave, kC), {}, {}, false, HotKeyAction::None, "no hot keys at all"}));
+    testing::Values(
+        ActionCase{press(kGrave, kC), kGrab, kPanel, false, HotKeyAction::Grab, "the grab key"},
+        ActionCase{press(kZ, kC), kGrab, kPanel, false, HotKeyAction::TogglePanel, "the panel key"},
+        ActionCase{press(kF5, kC), kGrab, kPanel, false, HotKeyAction::None, "neither"},
+        ActionCase{press(kGrave, kC), kGrab, kGrab, false, HotKeyAction::Grab, "equal keys: the grab wins"},
+        ActionCase{press(kZ, kC),
+                   {kCtrl, 0, 0},
+                   kPanel,
+                   false,
+                   HotKeyAction::Grab,
+                   "a grab key of Ctrl alone covers the panel key"},
+        ActionCase{press(kGrave, kC), kGrab, kPanel, true, HotKeyAction::Capture, "the hot-key edit takes every key"},
+        ActionCase{press(kEscape), kGrab, kPanel, true, HotKeyAction::Capture, "even Escape"},
+        ActionCase{press(0xFF, kC), {kCtrl, 0, 0}, kPanel, true, HotKeyAction::None, "a record that is no key press"},
+        ActionCase{press(0, kC), {kCtrl, 0, 0}, kPanel, false, HotKeyAction::None, "no key"},
+        ActionCase{press(kGrave, kC), {}, {}, false, HotKeyAction::None, "no hot keys at all"}));
 
 struct CaptureCase {
     KeyPress press;

@@ -460,7 +460,10 @@ TEST_F(SettingsSheetTest, TheSettingsCommandTrimsOpenListsAndSetsTheFloatWindow)
     };
     hooks.executable = executable;
     shell::DialogCommands commands(*context, document, view, icons, messages, nullptr, std::move(hooks));
+    int refreshes = 0; // the tray tooltip and the status bar's prompt name the hot keys
+    QObject::connect(context.get(), &shell::AppContext::textsChanged, [&refreshes] { ++refreshes; });
     ASSERT_TRUE(commands.run(panel::command::kSettings));
+    EXPECT_EQ(refreshes, 1);
 
     EXPECT_EQ(document.tree().hotList().count(), 1);
     EXPECT_EQ(view.lastVisited().count(), 2);

@@ -307,9 +307,8 @@ std::vector<int> commandsOf(const QMenu& menu) {
 
 TEST_F(CMultiTreeTest, ContextMenusCarryTheirCommandsAndTexts) {
     auto& menus = *view->findChild<panel::TreeContextMenu*>();
-    EXPECT_EQ(commandsOf(menus.itemMenu()),
-              (std::vector<int>{command::kVisit, command::kEdit, command::kDelete, 0, command::kHot, -1,
-                                command::kDesktopShortcut}));
+    EXPECT_EQ(commandsOf(menus.itemMenu()), (std::vector<int>{command::kVisit, command::kEdit, command::kDelete, 0,
+                                                              command::kHot, -1, command::kDesktopShortcut}));
     EXPECT_EQ(commandsOf(menus.spaceMenu()),
               (std::vector<int>{command::kNewItem, command::kNewChildItem, 0, command::kFontSettings,
                                 command::kExpandAll, command::kCollapseAll}));

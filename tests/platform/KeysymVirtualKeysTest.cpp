@@ -49,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeysymCase{XK_ISO_Level3_Shift, 0x12}, KeysymCase{XK_Super_L, 0x5B}, KeysymCase{XK_Super_R, 0x5C},
         // The punctuation keys, named after a US keyboard.
         KeysymCase{XK_semicolon, 0xBA}, KeysymCase{XK_equal, 0xBB}, KeysymCase{XK_comma, 0xBC},
-        KeysymCase{XK_minus, 0xBD}, KeysymCase{XK_period, 0xBE}, KeysymCase{XK_slash, 0xBF},
-        KeysymCase{XK_grave, 0xC0}, KeysymCase{XK_bracketleft, 0xDB}, KeysymCase{XK_backslash, 0xDC},
-        KeysymCase{XK_bracketright, 0xDD}, KeysymCase{XK_apostrophe, 0xDE}, KeysymCase{XK_less, 0xE2},
+        KeysymCase{XK_minus, 0xBD}, KeysymCase{XK_period, 0xBE}, KeysymCase{XK_slash, 0xBF}, KeysymCase{XK_grave, 0xC0},
+        KeysymCase{XK_bracketleft, 0xDB}, KeysymCase{XK_backslash, 0xDC}, KeysymCase{XK_bracketright, 0xDD},
+        KeysymCase{XK_apostrophe, 0xDE}, KeysymCase{XK_less, 0xE2},
         // The keypad, with and without its digits.
         KeysymCase{XK_KP_0, 0x60}, KeysymCase{XK_KP_9, 0x69}, KeysymCase{XK_KP_Multiply, 0x6A},
         KeysymCase{XK_KP_Add, 0x6B}, KeysymCase{XK_KP_Separator, 0x6C}, KeysymCase{XK_KP_Subtract, 0x6D},
@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{XK_ampersand, XK_1, false, 0x31}, KeyCase{XK_eacute, XK_2, false, 0x32},
                     // The keypad's digits count only while NumLock is on.
                     KeyCase{XK_KP_Home, XK_KP_7, true, 0x67}, KeyCase{XK_KP_Home, XK_KP_7, false, 0x24},
-                    KeyCase{XK_KP_Delete, XK_KP_Decimal, true, 0x6E},
-                    KeyCase{XK_KP_Delete, XK_KP_Decimal, false, 0x2E},
+                    KeyCase{XK_KP_Delete, XK_KP_Decimal, true, 0x6E}, KeyCase{XK_KP_Delete, XK_KP_Decimal, false, 0x2E},
                     // NumLock changes nothing off the keypad, nor the keypad's operators.
                     KeyCase{XK_Home, XK_Home, true, 0x24}, KeyCase{XK_KP_Add, XK_KP_Add, true, 0x6B},
                     KeyCase{XK_udiaeresis, XK_Udiaeresis, false, 0}));

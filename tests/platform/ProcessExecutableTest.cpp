@@ -32,8 +32,8 @@ TEST(ProcessExecutable, NamesAProgramReplacedOnDiskByItsPath) {
     for (const char* pid : {"4242", "4343"}) {
         ASSERT_TRUE(QDir().mkpath(proc + QLatin1Char('/') + QLatin1String(pid)));
     }
-    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/lib/firefox-esr/firefox-esr (deleted)"),
-                            proc + QStringLiteral("/4242/exe")));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/usr/lib/firefox-esr/firefox-esr (deleted)"), proc + QStringLiteral("/4242/exe")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/opt/google/chrome/chrome"), proc + QStringLiteral("/4343/exe")));
 
     EXPECT_EQ(processExecutable(4242, proc), QStringLiteral("/usr/lib/firefox-esr/firefox-esr"));

@@ -7,10 +7,13 @@
 #include "store/TreeTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace mv;
 
@@ -153,6 +156,18 @@ TEST_F(DocumentConflictTest, PartlyReadDatabaseIsReportedAndNeverSilentlySavedOv
     ASSERT_TRUE(doc().saveModified());
     EXPECT_EQ(test::readFile(db), damaged);
     EXPECT_NE(document.path(), db);
+}
+
+TEST_F(DocumentConflictTest, HardLinkedFileIsWrittenInPlaceWhenTheUserAgrees) {
+    const QString twin = home.path(QStringLiteral("twin.mvd"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(twin).constData()), 0);
+    addLink(document, "second");
+    doc().saveCommand();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown.front().kind, shell::MessageKind::Question);
+    EXPECT_TRUE(messages.shown.front().text.contains(context->text(shell::Text::MessageWriteInPlace)));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(itemsIn(twin), 2) << "both names see the change";
 }
 
 TEST(FileResultText, EveryRefusalHasItsOwnWords) {

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace mv::test {
@@ -40,8 +40,7 @@ public:
     // Runs a program on the desktop to its end; true when it ran and succeeded.
     bool run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const;
     // Its standard output, when it succeeded.
-    std::optional<QByteArray> output(const QString& program, const QStringList& arguments,
-                                     int timeoutMs = 10000) const;
+    std::optional<QByteArray> output(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const;
 
 private:
     bool startServer();
