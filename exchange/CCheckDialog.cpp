@@ -299,8 +299,18 @@ void CCheckDialog::deleteRows(const std::vector<int>& rows) {
             items.push_back(item);
         }
     }
+    std::vector<std::pair<std::uint32_t, QString>> links;
+    for (const store::BookmarkItem* item : items) {
+        links.emplace_back(item->record()->fingerprint, store::slotText(item->record()->address));
+    }
     if (!items.empty()) {
         document_.deleteItems(items);
+    }
+    // A duplicate's twin that stays keeps the link's visits.
+    for (const auto& [fingerprint, address] : links) {
+        if (hooks_.linkGone && !address.isEmpty() && document_.tree().findByAddress(address) == nullptr) {
+            hooks_.linkGone(fingerprint, address);
+        }
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         delete list_->takeTopLevelItem(*row);

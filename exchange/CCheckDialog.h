@@ -52,6 +52,9 @@ public:
         std::function<bool()> confirmDelete;
         // Opens a bookmark as the tree's double click does.
         std::function<void(store::BookmarkItem*)> visit;
+        // Links whose last bookmark went with a deletion here (fingerprint and address): their
+        // last-visited rows go too.
+        std::function<void(std::uint32_t fingerprint, const QString& address)> linkGone;
         // Keeps a check that outlives the dialog until it has ended; none: the check keeps itself.
         QObject* keeper = nullptr;
         platform::HttpTimeouts timeouts{};

@@ -11,6 +11,7 @@
 #include "panel/CMarkvaultFormView.h"
 #include "panel/CUrlPropertySheet.h"
 #include "panel/TreeCommandIds.h"
+#include "store/LastVisitList.h"
 #include "platform/ProgramFolder.h"
 #include "shell/AppContext.h"
 #include "shell/AppMessage.h"
@@ -135,8 +136,14 @@ void DialogCommands::openCheckDialog(exchange::CheckMode mode) {
     {
         exchange::CCheckDialog dialog(mode, context_, document_, icons_,
                                       {[this] { return prompts_.askPrompt(exchange::PromptKind::ConfirmDelete); },
-                                       [this](store::BookmarkItem* item) { visitor_->visit(item); }, this,
-                                       hooks_.checkTimeouts});
+                                       [this](store::BookmarkItem* item) { visitor_->visit(item); },
+                                       [this](std::uint32_t fingerprint, const QString& address) {
+                                           store::LastVisitList& visits = view_.lastVisited();
+                                           for (int row; (row = visits.rowOf(fingerprint, address)) >= 0;) {
+                                               visits.removeRow(row);
+                                           }
+                                       },
+                                       this, hooks_.checkTimeouts});
         runModal(dialog);
     }
     if (floatShown && hooks_.showFloatWindow) {

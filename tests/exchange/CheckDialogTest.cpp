@@ -33,6 +33,7 @@ protected:
             return confirm;
         };
         hooks.visit = [this](store::BookmarkItem* item) { visited.push_back(item); };
+        hooks.linkGone = [this](std::uint32_t, const QString& address) { goneLinks.append(address); };
         hooks.keeper = &keeper;
         hooks.timeouts = kTimeouts;
         auto dialog = std::make_unique<CCheckDialog>(mode, *context, document, *icons, std::move(hooks));
@@ -58,6 +59,7 @@ protected:
     int confirmations = 0;
     bool confirm = true;
     std::vector<store::BookmarkItem*> visited;
+    QStringList goneLinks;
     QObject keeper;
 };
 
@@ -110,6 +112,16 @@ TEST_F(CheckDialogTest, BrokenLinksAreListedWithTheirStatusAndTheRunIsSummarised
     EXPECT_TRUE(dialog->doneButton().isEnabled());
     EXPECT_TRUE(dialog->list().isEnabled());
     EXPECT_EQ(played, QStringList{options::SoundEffects::builtInSoundFile(options::SoundEvent::CheckEnd)});
+
+    // Deleting the broken bookmarks takes their links out of the last-visited list too.
+    dialog->deleteAllTool().click();
+    QStringList brokenAddresses;
+    for (const auto& [path, status] : expected) {
+        brokenAddresses.append(server.url(path));
+    }
+    goneLinks.sort();
+    brokenAddresses.sort();
+    EXPECT_EQ(goneLinks, brokenAddresses);
 }
 
 TEST_F(CheckDialogTest, StopAndCloseAnswerAtOnceWhileAServerStalls) {
@@ -238,6 +250,7 @@ TEST_F(CheckDialogTest, DeletingListedRowsDeletesTheirBookmarksAfterTheQuestion)
     dialog->deleteAllTool().click();
     EXPECT_EQ(dialog->rowCount(), 0);
     EXPECT_EQ(titles(), (QStringList{QStringLiteral("A"), QStringLiteral("D")}));
+    EXPECT_TRUE(goneLinks.isEmpty()) << "a duplicate's twin keeps the link's visits";
 }
 
 TEST_F(CheckDialogTest, GotoOpensTheListedLink) {

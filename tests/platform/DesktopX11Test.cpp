@@ -105,9 +105,12 @@ using DesktopWindowsOnX11 = OnX11;
 TEST_F(DesktopWindowsOnX11, TheActivatedWindowOfAnotherProgramIsActiveWithItsProcess) {
     ForeignWindow window(desktop_, "announced");
     ASSERT_NE(window.id(), 0U);
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.id())}));
-    EXPECT_TRUE(waitUntil([&] { return windows_->activeWindow() == window.id(); }))
-        << "active: " << windows_->activeWindow() << ", shown: " << window.id();
+    // Asked again while it is not active: a window manager that is still settling may take the
+    // focus back once.
+    EXPECT_TRUE(waitUntil([&] {
+        return windows_->activeWindow() == window.id() ||
+               (xdotool({QStringLiteral("windowactivate"), QString::number(window.id())}) && false);
+    })) << "active: " << windows_->activeWindow() << ", shown: " << window.id();
 
     const platform::WindowProcess process = windows_->processOf(window.id());
     EXPECT_EQ(process.pid, window.pid());
