@@ -138,7 +138,7 @@ void LinkCheckRun::work(int index) {
     const std::vector<CheckLink>& share = shares_[static_cast<std::size_t>(index)];
     int taken = 0;
     int broken = 0;
-    platform::HttpSession session(QString::fromLatin1(kCheckUserAgent), timeouts_);
+    platform::HttpSession session(QString::fromLatin1(kCheckUserAgent), timeouts_, &running_);
     for (std::size_t n = 0; session.isOpen() && n < share.size() && running_.load(); ++n) {
         ++taken;
         const CheckLink& link = share[n];

@@ -55,7 +55,13 @@ struct HttpSession::Handle {
     }
 };
 
-HttpSession::HttpSession(const QString& userAgent, HttpTimeouts timeouts) : handle_(std::make_unique<Handle>()) {
+// libcurl asks this at least once a second, also while nothing arrives; non-zero ends the transfer.
+static int abandonWhenStopped(void* keepGoing, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(keepGoing)->load() ? 0 : 1;
+}
+
+HttpSession::HttpSession(const QString& userAgent, HttpTimeouts timeouts, const std::atomic<bool>* keepGoing)
+    : handle_(std::make_unique<Handle>()) {
     initialiseCurl();
     handle_->curl = curl_easy_init();
     if (handle_->curl == nullptr) {
@@ -74,6 +80,11 @@ HttpSession::HttpSession(const QString& userAgent, HttpTimeouts timeouts) : hand
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.connectSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeouts.stalledSeconds);
+    if (keepGoing != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &abandonWhenStopped);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(keepGoing));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
     // Bookmarks are web pages: a file: or other local scheme must not be read through a bookmark.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -23,7 +24,10 @@ struct StatusResult {
 // followed (at most 10), no cache, the proxy from the environment.
 class HttpSession {
 public:
-    explicit HttpSession(const QString& userAgent, HttpTimeouts timeouts = {});
+    // While `keepGoing` (when given) is false, a request under way is given up within about a
+    // second and new ones fail at once: stopping a run never waits for a silent server.
+    explicit HttpSession(const QString& userAgent, HttpTimeouts timeouts = {},
+                         const std::atomic<bool>* keepGoing = nullptr);
     ~HttpSession();
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;

@@ -431,6 +431,28 @@ TEST_F(LinkCheckerTest, StopLetsNoNewRequestStart) {
     EXPECT_EQ(recorder.totals.checked, recorder.totals.broken) << "every request that was answered was a 404";
 }
 
+TEST_F(LinkCheckerTest, AStoppedRunLetsGoOfAServerThatSaysNothing) {
+    server.holdAnswers(true);
+    link(server.url(QStringLiteral("/silent")));
+    // A silent transfer would only fail after a minute; the summary must not wait for it.
+    exchange::LinkCheckRun run(tree, &receiver, texts, platform::HttpTimeouts{60, 60});
+    ASSERT_TRUE(run.start());
+    const QDeadlineTimer asked(10000);
+    while (server.requests() < 1 && !asked.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(server.requests(), 1);
+    run.stop();
+    const QDeadlineTimer deadline(15000);
+    while (!recorder.finished && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(recorder.finished) << "the silent request was not given up";
+    EXPECT_TRUE(recorder.rows.empty());
+    server.holdAnswers(false);
+    run.wait();
+}
+
 TEST_F(LinkCheckerTest, ARunCanBeStartedAgainAfterItsSummary) {
     server.answerOthers({404});
     link(server.url(QStringLiteral("/a")));
