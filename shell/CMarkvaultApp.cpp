@@ -16,6 +16,7 @@
 #include "shell/CMarkvaultDoc.h"
 #include "shell/DialogCommands.h"
 #include "shell/MessageBoxes.h"
+#include "shell/ProgramIcon.h"
 #include "shell/Skins.h"
 #include "store/BookmarkDocument.h"
 
@@ -147,6 +148,8 @@ bool takeFirstStart(AppContext& context) {
 int runWindows(int& argc, char** argv, const StartRequest& request) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Markvault Lite"));
+    // Every window of the program, dialogs included, shows the program's ribbon.
+    QApplication::setWindowIcon(ribbonIcon());
     QApplication::setOrganizationName(QStringLiteral("Markvault"));
     // The panel hides instead of closing; only Exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
