@@ -66,6 +66,16 @@ int tabIndex(PanelTab tab) {
     return static_cast<int>(tab);
 }
 
+// `folder` itself, or its nearest ancestor below which a new item is not too deep: a file deeper
+// than the nesting limit still loads, and a page grabbed beside an item down there is kept higher
+// up instead of being lost.
+store::BookmarkItem* withinNestingLimit(store::BookmarkItem* folder) {
+    while (!folder->isRoot() && store::BookmarkTree::isAtNestingLimit(folder)) {
+        folder = folder->parent();
+    }
+    return folder;
+}
+
 } // namespace
 
 CMarkvaultFormView::CMarkvaultFormView(store::BookmarkDocument& document, shell::AppContext& context,
@@ -107,6 +117,8 @@ void CMarkvaultFormView::connectControls() {
     connect(tree_, &CMultiTree::commandStateChanged, this, &CMarkvaultFormView::commandStateChanged);
     connect(tree_, &CMultiTree::marksChanged, this, &CMarkvaultFormView::commandStateChanged);
     connect(tree_, &CMultiTree::statusTextChanged, this, &CMarkvaultFormView::statusMessage);
+    connect(tree_, &CMultiTree::nestingLimitReached, this,
+            [this] { messages_.warning(context_.text(Text::MessageNestingLimit).arg(store::kMaxNestingDepth), this); });
     connect(tree_, &CMultiTree::itemCountChanged, this, [this] {
         setReloadPossible(true);
         updateStatusText();
@@ -464,9 +476,17 @@ GrabResult CMarkvaultFormView::addGrabbedPage(const std::optional<GrabbedPage>& 
     newItem.fingerprint = fingerprint;
     newItem.address = page->address;
     newItem.browserPath = page->processPath;
-    store::BookmarkItem* item = document_.createItem(newItem, grabParent());
+    store::BookmarkItem* wanted = grabParent();
+    store::BookmarkItem* parent = withinNestingLimit(wanted);
+    store::BookmarkItem* item = document_.createItem(newItem, parent);
     if (item == nullptr) {
         return GrabResult::NotABrowser;
+    }
+    if (parent != wanted) {
+        messages_.information(
+            QStringLiteral("%1\n%2").arg(context_.text(Text::MessageGrabNestingLimit).arg(store::kMaxNestingDepth),
+                                         parent->title()),
+            this);
     }
     tree_->focusItem(item);
     addToLastVisited(*item->record());

@@ -101,6 +101,8 @@ public:
     void loadLastVisited();
 
     // Adds a captured page unless its address is in the tree already; the item is handed back.
+    // Where the folder it belongs in is nested at the limit (a file deeper than that loads), it
+    // goes into the nearest folder above that can hold it, and the user is told which.
     GrabResult addGrabbedPage(const std::optional<GrabbedPage>& page, store::BookmarkItem** found = nullptr);
     // A ".url" file dropped or handed over.
     void addUrlShortcut(const QString& path);

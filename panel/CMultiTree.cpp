@@ -114,6 +114,8 @@ CMultiTree::CMultiTree(store::BookmarkDocument& document, shell::AppContext& con
     connect(&context, &shell::AppContext::textsChanged, this, &CMultiTree::retranslate);
     connect(rubberBand_, &TreeRubberBand::marksChanged, this, &CMultiTree::announce);
     connect(drag_, &TreeDragController::marksChanged, this, &CMultiTree::announce);
+    connect(drag_, &TreeDragController::nestingLimitReached, this, &CMultiTree::nestingLimitReached);
+    commands_->setNestingLimitHook([this] { Q_EMIT nestingLimitReached(); });
     connectTree();
     followExpansionBelow(document.tree().root());
     announce();

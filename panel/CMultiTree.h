@@ -127,6 +127,9 @@ Q_SIGNALS:
     void treeClicked(Qt::MouseButton button);
     // A link was opened; it belongs at the top of the last-visited list.
     void visited(const store::BookmarkRecord& record);
+    // A new item, a move or a drop changed nothing because the items would have nested deeper
+    // than the tree allows.
+    void nestingLimitReached();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,5 +1,7 @@
 #include "panel/PasswordField.h"
 
+#include "platform/Secrets.h"
+
 #include <QAction>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,6 +48,17 @@ void PasswordField::setRevealed(bool revealed) {
     reveal_->setChecked(revealed);
     // The icon shows what a click will do.
     reveal_->setIcon(eyeIcon(revealed, palette().color(QPalette::Text)));
+}
+
+void PasswordField::wipe() {
+    // Masked first, so that what the field draws is no copy of the password any more.
+    setRevealed(false);
+    QString held = text();
+    // The field lets go of its text and of its undo steps (clear() would keep them), so that unless
+    // somebody else still shares it, `held` is the buffer's last holder and is written over in place
+    // before the buffer goes back to the allocator.
+    setText(QString());
+    platform::wipe(held);
 }
 
 } // namespace mv::panel

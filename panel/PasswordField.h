@@ -15,6 +15,11 @@ public:
 
     bool isRevealed() const;
     void setRevealed(bool revealed);
+    // Empties the field, writing over the buffer that held the text and dropping the undo steps,
+    // so that the typed characters do not stay behind; the field is masked again. A copy taken
+    // earlier with text() keeps its characters (and the buffer, while it shares it): copy what is
+    // needed before and wipe that copy after use.
+    void wipe();
 
 private:
     QAction* reveal_;

@@ -16,6 +16,29 @@ BookmarkItem* siblingAt(const BookmarkItem* item, int offset) {
     return row >= 0 && row < item->parent()->childCount() ? item->parent()->child(row) : nullptr;
 }
 
+struct Place {
+    BookmarkItem* parent = nullptr; // none: no room to go there
+    const BookmarkItem* before = nullptr;
+};
+
+// Where one step in `direction` takes the item.
+Place stepTarget(const BookmarkItem* item, TreeCommands::Move direction) {
+    BookmarkItem* parent = item->parent();
+    BookmarkItem* previous = siblingAt(item, -1);
+    BookmarkItem* next = siblingAt(item, 1);
+    switch (direction) {
+    case TreeCommands::Move::Left:
+        return parent->isRoot() ? Place{} : Place{parent->parent(), siblingAt(parent, 1)};
+    case TreeCommands::Move::Right:
+        return {previous, nullptr};
+    case TreeCommands::Move::Up:
+        return previous != nullptr ? Place{parent, previous} : Place{};
+    case TreeCommands::Move::Down:
+        return next != nullptr ? Place{parent, siblingAt(next, 1)} : Place{};
+    }
+    return {};
+}
+
 } // namespace
 
 TreeCommands::TreeCommands(store::BookmarkDocument& document, TreeSelection& selection, TreeExpansion& expansion)
@@ -30,6 +53,8 @@ BookmarkItem* TreeCommands::newItem(bool asChild) {
     if (created != nullptr) {
         expansion_.ensureShown(created);
         selection_.moveCaret(created);
+    } else if (store::BookmarkTree::isAtNestingLimit(parent)) {
+        reportNestingLimit();
     }
     return created;
 }
@@ -56,25 +81,14 @@ bool TreeCommands::move(Move direction) {
     if (item == nullptr) {
         return false;
     }
-    BookmarkItem* parent = item->parent();
-    BookmarkItem* previous = siblingAt(item, -1);
-    BookmarkItem* next = siblingAt(item, 1);
-    bool moved = false;
-    switch (direction) {
-    case Move::Left:
-        moved = !parent->isRoot() && document_.moveItems({item}, parent->parent(), siblingAt(parent, 1));
-        break;
-    case Move::Right:
-        moved = previous != nullptr && document_.moveItems({item}, previous, nullptr);
-        break;
-    case Move::Up:
-        moved = previous != nullptr && document_.moveItems({item}, parent, previous);
-        break;
-    case Move::Down:
-        moved = next != nullptr && document_.moveItems({item}, parent, siblingAt(next, 1));
-        break;
+    const Place to = stepTarget(item, direction);
+    if (to.parent == nullptr) {
+        return false;
     }
-    if (!moved) {
+    if (!document_.moveItems({item}, to.parent, to.before)) {
+        if (store::BookmarkTree::movesTooDeep(item, to.parent)) {
+            reportNestingLimit();
+        }
         return false;
     }
     // Sideways moves open the moved branch so that its new place can be seen whole; a step up or
@@ -87,6 +101,12 @@ bool TreeCommands::move(Move direction) {
     expansion_.ensureShown(item);
     selection_.moveCaret(item);
     return true;
+}
+
+void TreeCommands::reportNestingLimit() const {
+    if (nestingLimitHook_) {
+        nestingLimitHook_();
+    }
 }
 
 void TreeCommands::expandAll() {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace mv::store {
 class BookmarkDocument;
 class BookmarkItem;
@@ -20,14 +22,18 @@ public:
 
     TreeCommands(store::BookmarkDocument& document, TreeSelection& selection, TreeExpansion& expansion);
 
+    // Called when a new item or a move is refused because the items would nest deeper than the
+    // tree allows, so that the user can be told why nothing happened.
+    void setNestingLimitHook(std::function<void()> hook) { nestingLimitHook_ = std::move(hook); }
+
     // A new item directly after the focused one (at the end of the top level without one), or as
     // the last child of the focused item; it is shown and gets the focus. None when it cannot be
-    // made.
+    // made (the nesting limit hook hears when the limit is why).
     store::BookmarkItem* newItem(bool asChild);
     // Deletes the marked items with their descendants; false when nothing is marked. A single
     // deleted item hands the focus to its next sibling, else its previous one.
     bool deleteMarked();
-    // Moves the focused item one step; false when it has no room to go there.
+    // Moves the focused item one step; false when it has no room to go there or would nest too deep.
     bool move(Move direction);
     void expandAll();
     void collapseAll();
@@ -37,9 +43,12 @@ public:
     store::BookmarkItem* findNext(const QString& text);
 
 private:
+    void reportNestingLimit() const;
+
     store::BookmarkDocument& document_;
     TreeSelection& selection_;
     TreeExpansion& expansion_;
+    std::function<void()> nestingLimitHook_;
 };
 
 } // namespace mv::panel

@@ -130,6 +130,7 @@ bool TreeDragController::drop() {
     view_.setUpdatesEnabled(false);
     const DropPlan plan = planDrop(resolve(dragged_), resolve(target_), mode_, parts_.selection.marked());
     const bool moved = performDrop(parts_.document, parts_.selection, parts_.expansion, plan);
+    const bool tooDeep = !moved && plan.nestsTooDeep();
     if (plan.parent != nullptr) {
         view_.scrollPageLeft();
     }
@@ -139,6 +140,9 @@ bool TreeDragController::drop() {
     dragged_ = 0;
     target_ = 0;
     Q_EMIT marksChanged();
+    if (tooDeep) {
+        Q_EMIT nestingLimitReached();
+    }
     return moved;
 }
 

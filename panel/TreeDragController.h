@@ -65,6 +65,8 @@ public:
 
 Q_SIGNALS:
     void marksChanged();
+    // A drop moved nothing because the items would have nested deeper than the tree allows.
+    void nestingLimitReached();
 
 private:
     void followEdges(const QPoint& position);

@@ -51,6 +51,12 @@ void HoverExpansion::reset() {
     count_ = 0;
 }
 
+bool DropPlan::nestsTooDeep() const {
+    return parent != nullptr && std::any_of(items.begin(), items.end(), [this](const BookmarkItem* item) {
+               return store::BookmarkTree::movesTooDeep(item, parent);
+           });
+}
+
 DropPlan planDrop(const BookmarkItem* dragged, BookmarkItem* target, DropMode mode,
                   const std::vector<BookmarkItem*>& marked) {
     DropPlan plan;

@@ -49,6 +49,8 @@ struct DropPlan {
     bool into = false;
 
     bool movesSomething() const { return parent != nullptr && !items.empty(); }
+    // True when one of the items may not go below the parent for the nesting limit.
+    bool nestsTooDeep() const;
 };
 
 // `marked` in display order. Several marked items all go, except those whose subtree holds the

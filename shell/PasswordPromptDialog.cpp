@@ -1,6 +1,7 @@
 #include "shell/PasswordPromptDialog.h"
 
 #include "panel/PasswordField.h"
+#include "platform/Secrets.h"
 #include "shell/AppContext.h"
 
 #include <QDialogButtonBox>
@@ -14,7 +15,7 @@
 namespace mv::shell {
 
 PasswordPromptDialog::PasswordPromptDialog(AppContext& context, const QString& heading, QWidget* parent)
-    : QDialog(parent), context_(context), line_(new QLabel(this)), password_(new panel::PasswordField(this)),
+    : QDialog(parent), context_(context), line_(new QLabel(this)), field_(new panel::PasswordField(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     auto* headingLabel = new QLabel(heading, this);
     headingLabel->setObjectName(QStringLiteral("heading"));
@@ -23,15 +24,15 @@ PasswordPromptDialog::PasswordPromptDialog(AppContext& context, const QString& h
     QFont bold = headingLabel->font();
     bold.setBold(true);
     headingLabel->setFont(bold);
-    password_->setObjectName(QStringLiteral("password"));
-    password_->setMinimumWidth(260);
-    line_->setBuddy(password_);
+    field_->setObjectName(QStringLiteral("password"));
+    field_->setMinimumWidth(260);
+    line_->setBuddy(field_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(headingLabel);
     layout->addSpacing(4);
     layout->addWidget(line_);
-    layout->addWidget(password_);
+    layout->addWidget(field_);
     layout->addSpacing(6);
     layout->addWidget(buttons_);
 
@@ -41,6 +42,10 @@ PasswordPromptDialog::PasswordPromptDialog(AppContext& context, const QString& h
     retranslate();
 }
 
+PasswordPromptDialog::~PasswordPromptDialog() {
+    platform::wipe(password_);
+}
+
 void PasswordPromptDialog::retranslate() {
     setWindowTitle(context_.text(Text::PanelPasswordPromptTitle));
     line_->setText(context_.text(Text::PanelPasswordPromptLine));
@@ -48,8 +53,14 @@ void PasswordPromptDialog::retranslate() {
     buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(Text::PanelCancel));
 }
 
-QString PasswordPromptDialog::password() const {
-    return password_->text();
+void PasswordPromptDialog::done(int result) {
+    if (result == QDialog::Accepted) {
+        // A copy of its own: the field writes over the characters it held.
+        const QString typed = field_->text();
+        password_ = QString(typed.constData(), typed.size());
+    }
+    field_->wipe();
+    QDialog::done(result);
 }
 
 store::PasswordPrompt PasswordPromptDialog::prompt(AppContext& context, QWidget* parent,
@@ -62,7 +73,7 @@ store::PasswordPrompt PasswordPromptDialog::prompt(AppContext& context, QWidget*
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;
         }
-        return dialog.password();
+        return dialog.takePassword();
     };
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <utility>
 
 class QDialogButtonBox;
 class QLabel;
@@ -26,8 +27,13 @@ public:
     static constexpr int kShowDelayMs = 20;
 
     PasswordPromptDialog(AppContext& context, const QString& heading, QWidget* parent = nullptr);
+    // A password nobody took is written over.
+    ~PasswordPromptDialog() override;
 
-    QString password() const;
+    // What was typed, once the dialog was confirmed with OK; handed over once, empty otherwise.
+    QString takePassword() { return std::exchange(password_, QString()); }
+    // However the dialog closes, the field is wiped: the typed password does not stay in it.
+    void done(int result) override;
 
     // The loader's prompt: each call asks with a new dialog, headed by what `heading` gives at
     // that moment (the document takes over a new path only once the load has succeeded). The
@@ -39,8 +45,9 @@ private:
 
     AppContext& context_;
     QLabel* line_;
-    panel::PasswordField* password_;
+    panel::PasswordField* field_;
     QDialogButtonBox* buttons_;
+    QString password_;
 };
 
 } // namespace mv::shell

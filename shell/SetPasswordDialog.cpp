@@ -68,7 +68,7 @@ void SetPasswordDialog::accept() {
     header_ = changed;
     // The typed passwords are not left in the fields' buffers once they have done their work.
     for (panel::PasswordField* field : {oldPassword_, newPassword_, confirmPassword_}) {
-        field->clear();
+        field->wipe();
     }
     QDialog::accept();
 }

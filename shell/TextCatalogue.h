@@ -191,6 +191,8 @@ enum class Text {
     MessageConflictCopySaved,
     MessagePartlyLoadedOpened,
     MessagePasswordIsNoEncryption,
+    MessageNestingLimit,
+    MessageGrabNestingLimit,
 
     // Tooltips
     TooltipNewDatabase,

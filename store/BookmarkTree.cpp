@@ -439,6 +439,13 @@ void BookmarkTree::reattach(DetachedItems&& detached) {
     detached = DetachedItems();
 }
 
+bool BookmarkTree::movesTooDeep(const BookmarkItem* item, const BookmarkItem* parent) {
+    // A move may keep a subtree as deep as it already is (a file deeper than the limit loads), never
+    // take it deeper past the limit.
+    const int newDepth = parent->depth_ + 1;
+    return newDepth > item->depth_ && newDepth + subtreeHeight(item) >= kMaxNestingDepth;
+}
+
 bool BookmarkTree::moveItem(BookmarkItem* item, BookmarkItem* parent, int row, bool* tooDeep) {
     if (tooDeep != nullptr) {
         *tooDeep = false;
@@ -446,15 +453,23 @@ bool BookmarkTree::moveItem(BookmarkItem* item, BookmarkItem* parent, int row, b
     if (!ownsItem(item) || item->isRoot() || !ownsItem(parent) || item->contains(parent)) {
         return false;
     }
-    // A move may keep a subtree as deep as it already is (a file deeper than the limit loads), never
-    // take it deeper past the limit.
-    const int newDepth = parent->depth_ + 1;
-    if (newDepth > item->depth_ && newDepth + subtreeHeight(item) >= kMaxNestingDepth) {
+    if (movesTooDeep(item, parent)) {
         if (tooDeep != nullptr) {
             *tooDeep = true;
         }
         return false;
     }
+    return relocate(item, parent, row);
+}
+
+bool BookmarkTree::moveItemBack(BookmarkItem* item, BookmarkItem* parent, int row) {
+    if (!ownsItem(item) || item->isRoot() || !ownsItem(parent) || item->contains(parent)) {
+        return false;
+    }
+    return relocate(item, parent, row);
+}
+
+bool BookmarkTree::relocate(BookmarkItem* item, BookmarkItem* parent, int row) {
     BookmarkItem* from = item->parent_;
     const int fromRow = item->row_;
     const int lastRow = from == parent ? parent->childCount() - 1 : parent->childCount();

@@ -182,6 +182,11 @@ public:
     bool moveItem(BookmarkItem* item, BookmarkItem* parent, int row, bool* tooDeep = nullptr);
     // True when an item below `parent` would be too deep to be made.
     static bool isAtNestingLimit(const BookmarkItem* parent) { return parent->depth_ + 1 >= kMaxNestingDepth; }
+    // Undo: puts an item back where it was, even below the nesting limit (a file loaded that deep
+    // has such places; the move away from there must be undoable).
+    bool moveItemBack(BookmarkItem* item, BookmarkItem* parent, int row);
+    // True when moveItem() would refuse to take `item` below `parent` for the nesting limit alone.
+    static bool movesTooDeep(const BookmarkItem* item, const BookmarkItem* parent);
     // Levels below `item` down to its deepest descendant (0 for an item without children).
     static int subtreeHeight(const BookmarkItem* item);
 
@@ -284,6 +289,8 @@ Q_SIGNALS:
 private:
     BookmarkItem* attach(OwnedRecord record, int image, BookmarkItem* parent, int row);
     void insertChild(BookmarkItem* parent, int row, std::unique_ptr<BookmarkItem> item);
+    // A move whose checks have passed.
+    bool relocate(BookmarkItem* item, BookmarkItem* parent, int row);
     void becomeFolder(BookmarkItem* item);
     void becomeLink(BookmarkItem* item);
     void collectSubtree(BookmarkItem* item, std::vector<BookmarkItem*>& out) const;

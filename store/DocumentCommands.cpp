@@ -117,7 +117,7 @@ bool MoveItemsCommand::apply(BookmarkDocument& document) {
 void MoveItemsCommand::undoMoves(BookmarkTree& tree, std::size_t count) {
     for (std::size_t n = count; n-- > 0;) {
         const Move& origin = origins_[n];
-        tree.moveItem(tree.itemForHandle(origin.item), tree.itemForHandle(origin.parent), origin.row);
+        tree.moveItemBack(tree.itemForHandle(origin.item), tree.itemForHandle(origin.parent), origin.row);
     }
     origins_.clear();
     restoreRecords(tree, parentsBefore_);

@@ -4,6 +4,7 @@
 #include "platform/SoundPlayer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -31,6 +32,22 @@ shell::AppContext::Setup setupIn(const TestHome& home) {
 }
 
 } // namespace
+
+QString charactersAt(const void* address, qsizetype length) {
+    QString characters(length, QChar());
+    QFile memory(QStringLiteral("/proc/self/mem"));
+    if (!memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !memory.seek(static_cast<qint64>(reinterpret_cast<std::uintptr_t>(address)))) {
+        ADD_FAILURE() << "cannot read /proc/self/mem";
+        return {};
+    }
+    const qint64 bytes = length * static_cast<qint64>(sizeof(char16_t));
+    if (memory.read(reinterpret_cast<char*>(characters.data()), bytes) != bytes) {
+        ADD_FAILURE() << "cannot read " << bytes << " bytes at " << address;
+        return {};
+    }
+    return characters;
+}
 
 void ensureWidgets() {
     if (QApplication::instance() != nullptr) {

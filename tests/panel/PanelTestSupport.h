@@ -27,6 +27,11 @@ void ensureWidgets();
 void sendMouse(QWidget* widget, int type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = {});
 
+// The `length` UTF-16 characters that lie at `address` now, read through /proc/self/mem rather than
+// through the pointer, so that memory already given back to the allocator can be looked at: where a
+// password's buffer was, after it was wiped.
+QString charactersAt(const void* address, qsizetype length);
+
 // Message boxes that are only noted, never shown.
 class RecordingMessages : public shell::MessageBoxes {
 public:

@@ -1,5 +1,7 @@
 #include "options/HotKeyName.h"
 #include "panel/PanelTestSupport.h"
+#include "panel/PasswordField.h"
+#include "platform/Secrets.h"
 #include "shell/AppMessage.h"
 #include "shell/CAboutDlg.h"
 #include "shell/DatabasePropertyDialog.h"
@@ -26,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace mv;
@@ -378,6 +381,62 @@ TEST_F(DocumentDialogsTest, PasswordPromptAsksAgainOnEveryCall) {
         EXPECT_EQ(prompt(), typed);
     }
 }
+
+struct WipeCase {
+    const char* name;
+    QDialogButtonBox::StandardButton button;
+    bool revealed;
+};
+
+void PrintTo(const WipeCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class PasswordPromptWipeTest : public DocumentDialogsTest, public testing::WithParamInterface<WipeCase> {};
+
+TEST_P(PasswordPromptWipeTest, HowEverItClosesTheFieldKeepsNothingOfThePassword) {
+    const WipeCase& c = GetParam();
+    const std::string secret = "Zq7xW9pLk";
+    const store::PasswordPrompt prompt =
+        shell::PasswordPromptDialog::prompt(*context, nullptr, [] { return QStringLiteral("/data/a.mvd"); });
+    std::string bufferWhileTyped;
+    std::string bufferAfter;
+    QString left = QStringLiteral("not looked at");
+    whenModal<shell::PasswordPromptDialog>([&](shell::PasswordPromptDialog& dialog) {
+        auto* field = dialog.findChild<panel::PasswordField*>(QStringLiteral("password"));
+        ASSERT_NE(field, nullptr);
+        field->setRevealed(c.revealed);
+        for (const char typed : secret) {
+            QTest::keyClick(field, typed);
+        }
+        const QChar* buffer = field->text().constData();
+        const auto length = static_cast<qsizetype>(secret.size());
+        bufferWhileTyped = test::charactersAt(buffer, length).toStdString();
+        click(standardButton(dialog, c.button));
+        bufferAfter = test::charactersAt(buffer, length).toStdString();
+        // Shown again, the field has no step to undo that brings the characters back.
+        field->setRevealed(true);
+        field->undo();
+        left = field->text();
+    });
+
+    std::optional<QString> answer = prompt();
+
+    EXPECT_EQ(bufferWhileTyped, secret) << "the field's buffer is where the test looks";
+    EXPECT_NE(bufferAfter, secret);
+    EXPECT_TRUE(left.isEmpty()) << left.toStdString();
+    ASSERT_EQ(answer.has_value(), c.button == QDialogButtonBox::Ok);
+    if (answer) {
+        EXPECT_EQ(answer->toStdString(), secret) << "the answer is a copy of its own, not the wiped buffer";
+        platform::wipe(*answer);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Closings, PasswordPromptWipeTest,
+                         testing::Values(WipeCase{"Ok", QDialogButtonBox::Ok, false},
+                                         WipeCase{"Cancel", QDialogButtonBox::Cancel, false},
+                                         WipeCase{"OkShownInClear", QDialogButtonBox::Ok, true}),
+                         [](const testing::TestParamInfo<WipeCase>& param) { return std::string(param.param.name); });
 
 // --- About box and splash --------------------------------------------------------------------------
 

@@ -1,0 +1,206 @@
+#include "panel/CMarkvaultFormView.h"
+#include "panel/CMultiTree.h"
+#include "panel/PanelTestSupport.h"
+#include "panel/TreeCommandIds.h"
+#include "panel/TreeItemDelegate.h"
+#include "panel/TreeStateSupport.h"
+#include "panel/TreeWidgetSupport.h"
+#include "store/TreeTestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace mv;
+namespace command = panel::command;
+
+namespace {
+
+constexpr int kDeepest = store::kMaxNestingDepth - 1; // the deepest level the program makes items at
+
+std::string levelTitle(int level) {
+    return "Level " + std::to_string(level);
+}
+
+// A panel over "Other" and a chain "Level 0", "Level 1", ... each inside the one before.
+class NestingLimitTest : public test::PanelTest {
+protected:
+    // The chain made through the tree, as the window's commands make items: as deep as they may go.
+    void buildChain() {
+        store::BookmarkTree& tree = document.tree();
+        tree.createItem({QStringLiteral("Other")}, tree.root());
+        store::BookmarkItem* parent = tree.root();
+        for (int level = 0; level <= kDeepest; ++level) {
+            parent = tree.createItem({QString::fromStdString(levelTitle(level))}, parent);
+            ASSERT_NE(parent, nullptr) << level;
+        }
+    }
+
+    // The chain read from a file's records: a file nested deeper than the program nests still loads.
+    void loadChain(int deepest) {
+        std::vector<std::pair<int, std::string>> levels{{0, "Other"}};
+        for (int level = 0; level <= deepest; ++level) {
+            levels.emplace_back(level, levelTitle(level));
+        }
+        ASSERT_TRUE(document.tree().rebuild(test::recordsWithLevels(levels), 0));
+    }
+
+    void showView() {
+        view = std::make_unique<panel::CMarkvaultFormView>(document, *context, *icons, messages);
+        view->resize(253, 400);
+        view->initialUpdate();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        pointer = test::Pointer(view->tree().viewport());
+    }
+
+    store::BookmarkItem* item(const std::string& title) const { return test::named(document.tree(), title); }
+
+    void focus(const std::string& title) { view->tree().focusItem(item(title)); }
+
+    QPoint labelOf(const std::string& title) const {
+        panel::CMultiTree& tree = view->tree();
+        const QRect row = tree.visualRect(tree.indexOf(item(title)));
+        return panel::TreeItemDelegate::layout(row, tree.fontMetrics(), QString::fromStdString(title)).label.center();
+    }
+
+    // A left press on one label, held past the drag delay, moved and released on another.
+    void drag(const std::string& from, const std::string& onto) {
+        const QPoint start = labelOf(from);
+        pointer.press(start);
+        pointer.wait(200);
+        pointer.move(start + QPoint(0, 12));
+        pointer.move(labelOf(onto));
+        pointer.release(labelOf(onto));
+    }
+
+    test::RecordingMessages messages;
+    std::unique_ptr<panel::CMarkvaultFormView> view;
+    test::Pointer pointer{nullptr};
+};
+
+enum class Act { NewChild, CtrlRight, Drop };
+
+struct Refusal {
+    const char* what;
+    int focusLevel;
+    Act act;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.what;
+}
+
+class RefusedAtTheLimit : public NestingLimitTest, public testing::WithParamInterface<Refusal> {
+protected:
+    void SetUp() override {
+        buildChain();
+        showView();
+    }
+
+    void act(Act act) {
+        switch (act) {
+        case Act::NewChild:
+            view->execute(command::kNewChildItem);
+            break;
+        case Act::CtrlRight:
+            QTest::keyClick(&view->tree(), Qt::Key_Right, Qt::ControlModifier);
+            break;
+        case Act::Drop:
+            drag(levelTitle(0), "Other");
+            break;
+        }
+    }
+};
+
+TEST_P(RefusedAtTheLimit, TellsTheUserOnceAndChangesNothing) {
+    focus(levelTitle(GetParam().focusLevel));
+    const std::string shapeBefore = test::shape(document.tree());
+    const int itemsBefore = document.tree().itemCount();
+
+    act(GetParam().act);
+
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].kind, shell::MessageKind::Warning);
+    EXPECT_EQ(messages.shown[0].text, context->text(shell::Text::MessageNestingLimit).arg(store::kMaxNestingDepth));
+    EXPECT_EQ(test::shape(document.tree()), shapeBefore);
+    EXPECT_EQ(document.tree().itemCount(), itemsBefore);
+    EXPECT_FALSE(document.isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedAtTheLimit,
+                         testing::Values(Refusal{"NewChildBelowTheDeepestItem", kDeepest, Act::NewChild},
+                                         Refusal{"CtrlRightTakesTheChainIntoTheItemAbove", 0, Act::CtrlRight},
+                                         Refusal{"DroppingTheChainIntoTheItemAbove", 0, Act::Drop}),
+                         [](const testing::TestParamInfo<Refusal>& param) { return std::string(param.param.what); });
+
+TEST_F(NestingLimitTest, ANewItemBesideAnItemLoadedBelowTheLimitIsRefused) {
+    loadChain(kDeepest + 20);
+    showView();
+    focus(levelTitle(kDeepest + 20));
+    const int itemsBefore = document.tree().itemCount();
+
+    view->execute(command::kNewItem);
+
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, context->text(shell::Text::MessageNestingLimit).arg(store::kMaxNestingDepth));
+    EXPECT_EQ(document.tree().itemCount(), itemsBefore);
+}
+
+TEST_F(NestingLimitTest, AMoveOutOfAFileLoadedBelowTheLimitCanBeUndone) {
+    loadChain(kDeepest + 20);
+    std::shared_ptr<store::DocumentCommand> move;
+    QObject::connect(&document, &store::BookmarkDocument::performed,
+                     [&move](const std::shared_ptr<store::DocumentCommand>& command) { move = command; });
+    store::BookmarkItem* deepest = item(levelTitle(kDeepest + 20));
+    store::BookmarkItem* grandparent = deepest->parent()->parent();
+    ASSERT_TRUE(document.moveItems({deepest}, grandparent)) << "one level up";
+    ASSERT_NE(move, nullptr);
+
+    document.revert(*move);
+    EXPECT_EQ(deepest->parent(), item(levelTitle(kDeepest + 19))) << "back where the file had it";
+    EXPECT_EQ(deepest->depth(), kDeepest + 20);
+}
+
+struct GrabRow {
+    const char* what;
+    int selected;   // level of the selected item
+    int parent;     // level of the folder the page lands in
+    bool toldWhere; // an information message names that folder
+};
+
+TEST_F(NestingLimitTest, AGrabbedPageIsKeptWithinTheLimitBesideTheSelectedItem) {
+    const GrabRow rows[] = {
+        {"beside the deepest item the program makes", kDeepest, kDeepest - 1, false},
+        {"beside an item a file nested deeper", kDeepest + 20, kDeepest - 1, true},
+    };
+    loadChain(kDeepest + 20);
+    showView();
+    context->set().insertPosition = 1;
+    for (const GrabRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        messages.shown.clear();
+        focus(levelTitle(row.selected));
+        const QString address = QStringLiteral("https://example.org/%1").arg(row.selected);
+        store::BookmarkItem* added = nullptr;
+
+        ASSERT_EQ(view->addGrabbedPage(panel::GrabbedPage{address, address, {}}, &added), panel::GrabResult::Added);
+
+        ASSERT_NE(added, nullptr);
+        const QString parent = QString::fromStdString(levelTitle(row.parent));
+        EXPECT_EQ(added->parent()->title(), parent);
+        EXPECT_LT(added->depth(), store::kMaxNestingDepth);
+        ASSERT_EQ(messages.shown.size(), row.toldWhere ? 1U : 0U);
+        if (row.toldWhere) {
+            EXPECT_EQ(messages.shown[0].kind, shell::MessageKind::Information);
+            EXPECT_EQ(messages.shown[0].text,
+                      context->text(shell::Text::MessageGrabNestingLimit).arg(store::kMaxNestingDepth) +
+                          QLatin1Char('\n') + parent);
+        }
+    }
+}
+
+} // namespace
