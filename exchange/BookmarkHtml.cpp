@@ -83,11 +83,6 @@ QString decode(const QString& path, const QByteArray& content) {
     return QString::fromUtf8(content);
 }
 
-bool roomForGrandchildren(const store::BookmarkItem* parent) {
-    const int childDepth = parent->isRoot() ? 0 : parent->depth() + 1;
-    return childDepth + 1 < store::kMaxNestingDepth;
-}
-
 void parse(const QString& text, store::BookmarkTree& tree, store::BookmarkItem* parent) {
     store::BookmarkItem* current = parent;
     // Folders that were not made (nested past the limit): their contents go into the deepest folder
@@ -104,7 +99,7 @@ void parse(const QString& text, store::BookmarkTree& tree, store::BookmarkItem* 
         case LineKind::Folder:
             // A folder is made only where its own children could be made too.
             if (store::BookmarkItem* folder =
-                    roomForGrandchildren(current)
+                    store::BookmarkTree::roomForFolderWithItems(current)
                         ? tree.createItem({nameOf(line), store::kNoFingerprint, {}, 0}, current)
                         : nullptr) {
                 current = folder;

@@ -55,7 +55,9 @@ void importFolder(store::BookmarkTree& tree, const QString& folder, store::Bookm
         if (!sub.isDir()) {
             continue; // QDir counts a link to a device among the folders
         }
-        store::BookmarkItem* item = addFolder(tree, sub.fileName(), parent);
+        // Past the nesting limit a folder's links go into the deepest folder that can hold them.
+        store::BookmarkItem* item =
+            store::BookmarkTree::roomForFolderWithItems(parent) ? addFolder(tree, sub.fileName(), parent) : parent;
         if (item != nullptr) {
             importFolder(tree, sub.filePath(), item, visited, unreadable);
         }
@@ -83,6 +85,10 @@ store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::Bookmar
                                        int* unreadable) {
     if (favorites.isEmpty() || !QFileInfo(favorites).isDir()) {
         return nullptr;
+    }
+    // Beside an item loaded deeper than the program nests, the folder goes where it can hold links.
+    while (!parent->isRoot() && !store::BookmarkTree::roomForFolderWithItems(parent)) {
+        parent = parent->parent();
     }
     store::BookmarkItem* top = addFolder(tree, QStringLiteral("IE Favorites"), parent);
     if (top != nullptr) {

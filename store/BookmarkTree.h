@@ -182,6 +182,9 @@ public:
     bool moveItem(BookmarkItem* item, BookmarkItem* parent, int row, bool* tooDeep = nullptr);
     // True when an item below `parent` would be too deep to be made.
     static bool isAtNestingLimit(const BookmarkItem* parent) { return parent->depth_ + 1 >= kMaxNestingDepth; }
+    // True when a folder made below `parent` could hold items of its own: imports make a folder
+    // only there, and put what it would have held into the deepest folder that can.
+    static bool roomForFolderWithItems(const BookmarkItem* parent) { return parent->depth_ + 2 < kMaxNestingDepth; }
     // Undo: puts an item back where it was, even below the nesting limit (a file loaded that deep
     // has such places; the move away from there must be undoable).
     bool moveItemBack(BookmarkItem* item, BookmarkItem* parent, int row);

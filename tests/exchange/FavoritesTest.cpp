@@ -151,6 +151,39 @@ TEST(ImportCommands, FavoritesGoUnderTheSelectedItemWhenTheOptionSaysSo) {
     EXPECT_EQ(tree.root()->childCount(), 2) << "top level when the option says so";
 }
 
+TEST(Favorites, BesideAnItemLoadedPastTheNestingLimitNoLinkIsLost) {
+    mv::test::TestHome home;
+    home.writeFile(QStringLiteral("Favorites/top.url"), shortcut("https://top.test/"));
+    home.writeFile(QStringLiteral("Favorites/sub/deeper/inner.url"), shortcut("https://inner.test/"));
+    store::BookmarkTree tree;
+    // A chain as a file may hold it: deeper than the program makes items.
+    std::vector<std::pair<int, std::string>> levels;
+    for (int level = 0; level < store::kMaxNestingDepth + 5; ++level) {
+        levels.emplace_back(level, "Level " + std::to_string(level));
+    }
+    ASSERT_TRUE(tree.rebuild(mv::test::recordsWithLevels(levels), 0));
+    store::BookmarkItem* deepest = tree.root();
+    while (deepest->childCount() > 0) {
+        deepest = deepest->child(0);
+    }
+
+    store::BookmarkItem* top =
+        exchange::importIeFavorites(tree, deepest->parent(), home.path(QStringLiteral("Favorites")));
+    ASSERT_NE(top, nullptr) << "the folder goes where it can hold links";
+    EXPECT_TRUE(store::BookmarkTree::roomForFolderWithItems(top->parent()));
+    EXPECT_NE(tree.findByAddress(QStringLiteral("https://top.test/")), nullptr);
+    EXPECT_NE(tree.findByAddress(QStringLiteral("https://inner.test/")), nullptr);
+
+    // Under a folder near the limit, subfolders that could hold nothing give their links to it.
+    store::BookmarkItem* nearLimit = tree.root();
+    for (int level = 0; level < store::kMaxNestingDepth - 2; ++level) {
+        nearLimit = nearLimit->child(0);
+    }
+    const int before = tree.itemCount();
+    exchange::importFavoritesFolder(tree, home.path(QStringLiteral("Favorites")), nearLimit);
+    EXPECT_EQ(tree.itemCount(), before + 3) << "top, sub and inner; deeper could hold nothing";
+}
+
 TEST(ImportCommands, HtmlImportKeepsItsFolderEvenForAFileThatIsNotABookmarkFile) {
     mv::test::TestHome home;
     const QString path = home.writeFile(QStringLiteral("notes.html"), "<html>not bookmarks</html>\n");
