@@ -95,6 +95,15 @@ protected:
 
     bool xdotool(const QStringList& arguments) { return desktop_.run(QStringLiteral("xdotool"), arguments); }
 
+    // Activates another program's window, asking again while a window manager that is still
+    // settling takes the focus back.
+    bool activate(WindowId window) {
+        return waitUntil([&] {
+            return windows_->activeWindow() == window ||
+                   (xdotool({QStringLiteral("windowactivate"), QString::number(window)}) && false);
+        });
+    }
+
     test::TestHome home_;
     test::XvfbDesktop desktop_;
     std::unique_ptr<platform::DesktopWindows> windows_;
@@ -105,12 +114,7 @@ using DesktopWindowsOnX11 = OnX11;
 TEST_F(DesktopWindowsOnX11, TheActivatedWindowOfAnotherProgramIsActiveWithItsProcess) {
     ForeignWindow window(desktop_, "announced");
     ASSERT_NE(window.id(), 0U);
-    // Asked again while it is not active: a window manager that is still settling may take the
-    // focus back once.
-    EXPECT_TRUE(waitUntil([&] {
-        return windows_->activeWindow() == window.id() ||
-               (xdotool({QStringLiteral("windowactivate"), QString::number(window.id())}) && false);
-    })) << "active: " << windows_->activeWindow() << ", shown: " << window.id();
+    EXPECT_TRUE(activate(window.id())) << "active: " << windows_->activeWindow() << ", shown: " << window.id();
 
     const platform::WindowProcess process = windows_->processOf(window.id());
     EXPECT_EQ(process.pid, window.pid());
@@ -184,7 +188,7 @@ using RawKeysOnX11 = OnX11;
 TEST_F(RawKeysOnX11, KeysPressedInAnotherProgramAreSeenAndStillReachIt) {
     ForeignWindow window(desktop_, "announced");
     ASSERT_NE(window.id(), 0U);
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.id())}));
+    ASSERT_TRUE(activate(window.id()));
     const auto keys = platform::RawKeys::x11();
     ASSERT_NE(keys, nullptr);
     std::vector<Press> presses;
