@@ -1,10 +1,12 @@
-// Save and load of whole databases, beside the reference cost of the same bytes: deflate or
-// inflate plus one XTEA pass, the work no file format of this shape can avoid.
+// Save, load and search of whole databases, beside the reference cost of the same bytes: deflate
+// or inflate plus one XTEA pass, the work no file format of this shape can avoid.
 #include "BenchTrees.h"
 
 #include "crypto/CipherSuite.h"
 #include "crypto/Xtea.h"
 #include "store/DatabaseFile.h"
+#include "store/StreamingSearch.h"
+#include "store/TreeOperations.h"
 
 #include <QTemporaryDir>
 
@@ -118,6 +120,40 @@ void BM_ReferenceLoad(benchmark::State& state) {
     setCounters(state, payload.size());
 }
 
+// `find` with a rare term straight from the file, the records searched as they are inflated,
+// beside the load of the whole tree and findAll() over it (the way `find` went before).
+void BM_FindInFile(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const store::PasswordPrompt prompt = [] { return std::optional<QString>(kPassword); };
+    const QString term = QStringLiteral("/articles/%1/").arg(state.range(0) * 7 / 10);
+    for (auto _ : state) {
+        std::size_t found = 0;
+        if (!store::findInDatabaseFile(fixture.path, term, prompt,
+                                       [&found](const store::BookmarkRecord&) { ++found; })) {
+            state.SkipWithError("search failed");
+            break;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    setCounters(state, payloadOf(fixture.flat).size());
+}
+
+void BM_ReferenceLoadAndFindAll(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const store::PasswordPrompt prompt = [] { return std::optional<QString>(kPassword); };
+    const QString term = QStringLiteral("/articles/%1/").arg(state.range(0) * 7 / 10);
+    for (auto _ : state) {
+        store::BookmarkTree tree;
+        store::DatabaseFile reader;
+        if (!reader.load(fixture.path, tree, prompt)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        benchmark::DoNotOptimize(store::findAll(tree, term));
+    }
+    setCounters(state, payloadOf(fixture.flat).size());
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (int count : {1000, 10000, 50000}) {
         for (int password : {0, 1}) {
@@ -184,3 +220,13 @@ BENCHMARK(BM_Save)->Apply(sizes);
 BENCHMARK(BM_ReferenceSave)->Apply(sizes);
 BENCHMARK(BM_Load)->Apply(sizes);
 BENCHMARK(BM_ReferenceLoad)->Apply(sizes);
+BENCHMARK(BM_FindInFile)
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->ArgNames({"records", "password"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceLoadAndFindAll)
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->ArgNames({"records", "password"})
+    ->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "shell/AppContext.h"
 #include "store/Backups.h"
 #include "store/Fingerprint.h"
+#include "store/StreamingSearch.h"
 #include "store/TreeOperations.h"
 #include "store/TreeWalk.h"
 
@@ -388,14 +389,19 @@ int CommandRunner::passwd() {
 }
 
 int CommandRunner::find() {
-    if (!open()) {
+    // The records are searched as they are inflated, without building the tree. The lines wait
+    // until the whole file has proved sound, so that a damaged file prints its error alone, as the
+    // commands that load it do.
+    exchange::Utf8Output lines;
+    const store::FileResult result = store::findInDatabaseFile(
+        databasePath(), call_.positional.at(1), [this] { return passwords_.read(QStringLiteral("Password: ")); },
+        [&lines](const store::BookmarkRecord& record) { putDescription(lines, record); });
+    if (!result) {
+        printError(QStringLiteral("cannot open ") + store::describeFileResult(result, databasePath()));
         return 1;
     }
-    exchange::Utf8Output out(writeToStandardOutput);
-    for (const store::BookmarkItem* item : store::findAll(tree(), call_.positional.at(1))) {
-        putDescription(out, *item->record());
-    }
-    return out.finish() ? 0 : 1;
+    const QByteArray text = lines.take();
+    return writeToStandardOutput(text) ? 0 : 1;
 }
 
 // Collects a link check's results and ends the local event loop with the summary.

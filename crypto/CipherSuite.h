@@ -26,6 +26,7 @@ enum DigestKind : int {
 
 inline constexpr std::size_t kMd5Size = 16;
 inline constexpr std::size_t kSha1Size = 20;
+inline constexpr std::size_t kSha256Size = 32;
 inline constexpr std::size_t kStampSize = 16;
 inline constexpr std::size_t kMinWrapBlock = 16;
 

@@ -154,6 +154,11 @@ bool sha1(std::span<const std::uint8_t> input, std::span<std::uint8_t, kSha1Size
     return runDigest(md.get(), input, output);
 }
 
+bool sha256(std::span<const std::uint8_t> input, std::span<std::uint8_t, kSha256Size> output) {
+    static const MdPtr md(EVP_MD_fetch(libraryContext().get(), "SHA256", nullptr));
+    return runDigest(md.get(), input, output);
+}
+
 bool randomBytes(std::span<std::uint8_t> output) {
     return RAND_bytes_ex(libraryContext().get(), output.data(), output.size(), 0) == 1;
 }

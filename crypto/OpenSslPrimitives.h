@@ -24,6 +24,8 @@ bool applyRc4(std::span<std::uint8_t> buffer, std::span<const std::uint8_t> key)
 // and the empty password's verifier depends on it).
 bool md5(std::span<const std::uint8_t> input, std::span<std::uint8_t, kMd5Size> output);
 bool sha1(std::span<const std::uint8_t> input, std::span<std::uint8_t, kSha1Size> output);
+// Uses the processor's SHA instructions where it has them: several times faster than Qt's own.
+bool sha256(std::span<const std::uint8_t> input, std::span<std::uint8_t, kSha256Size> output);
 
 bool randomBytes(std::span<std::uint8_t> output);
 

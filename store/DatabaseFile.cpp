@@ -1,6 +1,7 @@
 #include "store/DatabaseFile.h"
 
 #include "crypto/CipherSuite.h"
+#include "crypto/OpenSslPrimitives.h"
 #include "store/BookmarkTree.h"
 #include "store/FormatParameters.h"
 #include "store/RecordBlock.h"
@@ -10,6 +11,9 @@
 #include "platform/Secrets.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <cstring>
 
@@ -90,11 +94,25 @@ FileResult failure(FileError error, QString reason = {}) {
     return {error, std::move(reason)};
 }
 
-FileResult readWholeFile(const QString& path, QByteArray& content, platform::FileFacts& facts) {
-    const platform::ReadOutcome read = platform::readRegularFile(path, kMaxDatabaseFileBytes, content, true);
+// The digest the file's facts carry (platform::contentDigest's SHA-256), computed by libcrypto,
+// which uses the processor's SHA instructions: a tenth of the time Qt's own SHA-256 takes.
+QByteArray contentDigest(const QByteArray& content) {
+    QByteArray digest(static_cast<qsizetype>(crypto::kSha256Size), '\0');
+    const bool made = crypto::openssl::sha256(
+        {reinterpret_cast<const std::uint8_t*>(content.constData()), static_cast<std::size_t>(content.size())},
+        std::span<std::uint8_t, crypto::kSha256Size>(reinterpret_cast<std::uint8_t*>(digest.data()), digest.size()));
+    return made ? digest : platform::contentDigest(content);
+}
+
+// `facts` get the digest of the content only when asked for: a read that never saves needs none.
+FileResult readWholeFile(const QString& path, QByteArray& content, platform::FileFacts& facts, bool withDigest) {
+    const platform::ReadOutcome read = platform::readRegularFile(path, kMaxDatabaseFileBytes, content, false);
     switch (read.error) {
     case platform::ReadError::None:
         facts = read.facts;
+        if (withDigest) {
+            facts.digest = contentDigest(content);
+        }
         return {};
     case platform::ReadError::NotFound:
         return failure(FileError::NotFound, read.kind.isEmpty() ? QString() : read.reason());
@@ -160,6 +178,231 @@ public:
 
 private:
     FormatParameters& parameters_;
+};
+
+// What every read of the records starts with: the file read whole, the archive opened, the header
+// deciphered and checked, the password asked for and checked, and the payload member found.
+struct OpenedDatabase {
+    QByteArray content;
+    std::unique_ptr<ZipReader> archive;
+    DatabaseHeader header = zeroHeader();
+    std::optional<std::uint64_t> payloadSize;
+    std::unique_ptr<ZipMemberReader> payload;
+
+    // The bytes of records to read: the header's count, but never more than the member holds.
+    std::uint64_t wanted() const { return std::uint64_t{header.itemCount} * kRecordSize; }
+    std::uint64_t present() const { return std::min(wanted(), payloadSize.value_or(0)); }
+    std::optional<std::array<std::uint8_t, 8>> payloadKey() const {
+        return header.passwordSet == 1 ? std::optional(header.payloadKey()) : std::nullopt;
+    }
+    // The result of a read that got every record present: partial when the member and the
+    // header disagree.
+    FileResult loaded() const {
+        FileResult result;
+        result.reason = partialLoadReason(wanted(), payloadSize);
+        result.partial = !result.reason.isEmpty();
+        return result;
+    }
+};
+
+// `seen` gets the header as soon as it is known, before the password is asked for; `facts` get
+// the digest when `withDigest`.
+FileResult openDatabase(const QString& path, const PasswordPrompt& askPassword, OpenedDatabase& opened,
+                        platform::FileFacts& facts, bool withDigest, DatabaseHeader& seen) {
+    if (FileResult read = readWholeFile(path, opened.content, facts, withDigest); !read) {
+        return read;
+    }
+    opened.archive =
+        std::make_unique<ZipReader>(std::span(reinterpret_cast<const std::uint8_t*>(opened.content.constData()),
+                                              static_cast<std::size_t>(opened.content.size())));
+    if (!opened.archive->isOpen()) {
+        return failure(FileError::NotDatabase);
+    }
+    FormatParameters parameters = formatParameters();
+    if (FileResult read = readHeader(*opened.archive, parameters, opened.header); !read) {
+        return read;
+    }
+    seen = opened.header;
+    opened.payloadSize = opened.archive->memberSize(parameters.payloadMemberName());
+
+    if (opened.header.passwordSet == 1) {
+        std::optional<QString> password;
+        {
+            SealedWhilePrompting sealed(parameters);
+            password = askPassword ? askPassword() : std::nullopt;
+        }
+        if (!password) {
+            return failure(FileError::Cancelled);
+        }
+        const bool right = checkPassword(*password, opened.header.storedVerifier());
+        platform::wipe(*password);
+        if (!right) {
+            return failure(FileError::WrongPassword);
+        }
+    }
+    if (opened.payloadSize) {
+        opened.payload = opened.archive->openMember(parameters.payloadMemberName());
+        if (!opened.payload) {
+            return failure(FileError::Damaged);
+        }
+    }
+    return {};
+}
+
+// About 1 MiB of records: a piece is deciphered and checked while it is still in the cache.
+constexpr std::size_t kPiecesOf = 512;
+
+std::span<std::uint8_t> recordBytes(std::span<BookmarkRecord> records) {
+    return {reinterpret_cast<std::uint8_t*>(records.data()), records.size_bytes()};
+}
+
+// Deciphers a protected payload on a thread of its own, piece after piece behind the inflater:
+// inflating and deciphering take about as long as each other, so a protected load runs them side
+// by side instead of one after the other.
+class BackgroundDecipher {
+public:
+    BackgroundDecipher(std::span<std::uint8_t> bytes, const std::array<std::uint8_t, 8>& key)
+        : bytes_(bytes), key_(key), thread_([this] { run(); }) {}
+    ~BackgroundDecipher() { finish(); }
+    BackgroundDecipher(const BackgroundDecipher&) = delete;
+    BackgroundDecipher& operator=(const BackgroundDecipher&) = delete;
+
+    // The bytes up to `end` are inflated and may be deciphered.
+    void inflatedUpTo(std::size_t end) {
+        {
+            const std::lock_guard lock(mutex_);
+            inflated_ = end;
+        }
+        changed_.notify_one();
+    }
+    // Waits until everything handed over is deciphered.
+    void finish() {
+        {
+            const std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        changed_.notify_one();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+private:
+    void run() {
+        for (std::size_t done = 0;;) {
+            std::size_t upTo = 0;
+            bool ended = false;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return inflated_ > done || ended_; });
+                upTo = inflated_;
+                ended = ended_;
+            }
+            if (upTo == done && ended) {
+                return;
+            }
+            crypto::applyCipher(bytes_.subspan(done, upTo - done), key_, crypto::Direction::Decipher, crypto::Xtea);
+            done = upTo;
+        }
+    }
+
+    std::span<std::uint8_t> bytes_;
+    std::array<std::uint8_t, 8> key_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t inflated_ = 0;
+    bool ended_ = false;
+    std::thread thread_; // last: it starts once everything above is ready
+};
+
+// The payload's records piece by piece, each deciphered right after it is inflated.
+class PayloadPieces {
+public:
+    PayloadPieces(ZipMemberReader& member, std::optional<std::array<std::uint8_t, 8>> key)
+        : member_(member), key_(key) {}
+
+    bool readPiece(std::span<BookmarkRecord> records) {
+        if (!member_.read(recordBytes(records))) {
+            return false;
+        }
+        if (key_ && !records.empty()) {
+            crypto::applyCipher(recordBytes(records), *key_, crypto::Direction::Decipher, crypto::Xtea);
+        }
+        return true;
+    }
+    // Every record, piece by piece, then the member's check. A large block has its pages faulted in
+    // and, when protected, its pieces deciphered on other threads while the next pieces inflate.
+    bool readInto(std::span<BookmarkRecord> records) {
+        const std::span<std::uint8_t> bytes = recordBytes(records);
+        if (bytes.size() < PageWarmer::kMinBytes) {
+            return readEach(records) && finish();
+        }
+        PageWarmer warmer(bytes);
+        std::optional<BackgroundDecipher> decipher;
+        if (key_) {
+            decipher.emplace(bytes, *key_);
+        }
+        bool read = true;
+        for (std::size_t offset = 0; read && offset < records.size(); offset += kPiecesOf) {
+            const std::span<BookmarkRecord> piece =
+                records.subspan(offset, std::min(kPiecesOf, records.size() - offset));
+            read = member_.read(recordBytes(piece));
+            const std::size_t end = (offset + piece.size()) * sizeof(BookmarkRecord);
+            warmer.reached(end);
+            if (read && decipher) {
+                decipher->inflatedUpTo(end);
+            }
+        }
+        if (decipher) {
+            decipher->finish();
+        }
+        return read && finish();
+    }
+    bool finish() const { return member_.finish(); }
+
+private:
+    bool readEach(std::span<BookmarkRecord> records) {
+        for (std::size_t offset = 0; offset < records.size(); offset += kPiecesOf) {
+            if (!readPiece(records.subspan(offset, std::min(kPiecesOf, records.size() - offset)))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    ZipMemberReader& member_;
+    std::optional<std::array<std::uint8_t, 8>> key_;
+};
+
+// The loader's test of the tree's shape, applied to the records' levels alone: a record may not
+// climb more than 10000 levels above the one before it, nor sit kMaxLoadDepth levels deep. The
+// depth an item gets is the one BookmarkTree::rebuild gives it, so a file this accepts is a file
+// the loader accepts, and the other way round.
+class ShapeCheck {
+public:
+    bool accepts(std::int64_t level) {
+        std::int64_t parentDepth = -1;
+        if (previousLevel_ < level) {
+            parentDepth = previousDepth_;
+        } else {
+            const std::int64_t climb = previousLevel_ - level;
+            if (climb > kMaxClimb) {
+                return false;
+            }
+            parentDepth = std::max<std::int64_t>(-1, previousDepth_ - 1 - climb);
+        }
+        if (parentDepth + 1 >= kMaxLoadDepth) {
+            return false;
+        }
+        previousLevel_ = level;
+        previousDepth_ = parentDepth + 1;
+        return true;
+    }
+
+private:
+    static constexpr std::int64_t kMaxClimb = 10000;
+    std::int64_t previousLevel_ = 0;
+    std::int64_t previousDepth_ = -1; // no item yet: the next one goes to the top
 };
 
 } // namespace
@@ -277,7 +520,7 @@ FileResult DatabaseFile::save(const QString& path, BookmarkTree& tree) {
 std::optional<DatabaseHeader> DatabaseFile::readHeaderOf(const QString& path) {
     QByteArray content;
     platform::FileFacts facts;
-    if (!readWholeFile(path, content, facts)) {
+    if (!readWholeFile(path, content, facts, false)) {
         return std::nullopt;
     }
     ZipReader archive(std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
@@ -298,55 +541,23 @@ FileResult DatabaseFile::load(const QString& path, BookmarkTree& tree, const Pas
 }
 
 FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
-    QByteArray content;
-    if (FileResult read = readWholeFile(path, content, facts_); !read) {
+    OpenedDatabase opened;
+    if (FileResult read = openDatabase(path, askPassword, opened, facts_, true, header_); !read) {
         return read;
     }
-    ZipReader archive(std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
-                                static_cast<std::size_t>(content.size())));
-    if (!archive.isOpen()) {
-        return failure(FileError::NotDatabase);
-    }
-    FormatParameters parameters = formatParameters();
-    DatabaseHeader header = zeroHeader();
-    if (FileResult read = readHeader(archive, parameters, header); !read) {
-        return read;
-    }
-    header_ = header;
-    const auto payloadSize = archive.memberSize(parameters.payloadMemberName());
-
-    if (header.passwordSet == 1) {
-        std::optional<QString> password;
-        {
-            SealedWhilePrompting sealed(parameters);
-            password = askPassword ? askPassword() : std::nullopt;
-        }
-        if (!password) {
-            return failure(FileError::Cancelled);
-        }
-        const bool right = checkPassword(*password, header.storedVerifier());
-        platform::wipe(*password);
-        if (!right) {
-            return failure(FileError::WrongPassword);
-        }
-    }
+    const DatabaseHeader& header = opened.header;
 
     // The header's count decides how many records there are, but never more than the member holds.
     // They are inflated into one block that the tree then keeps as their storage.
     RecordBlockRef block;
-    if (payloadSize) {
-        const std::uint64_t wanted = std::uint64_t{header.itemCount} * kRecordSize;
-        const std::uint64_t present = std::min(wanted, *payloadSize);
-        block = RecordBlockRef(RecordBlock::create(static_cast<std::size_t>(present / kRecordSize)));
+    if (opened.payload) {
+        block = RecordBlockRef(RecordBlock::create(static_cast<std::size_t>(opened.present() / kRecordSize)));
         if (!block) {
             return failure(FileError::CannotRead, QStringLiteral("not enough memory for its bookmarks"));
         }
-        if (!archive.readMember(parameters.payloadMemberName(), block->bytes())) {
+        PayloadPieces pieces(*opened.payload, opened.payloadKey());
+        if (!pieces.readInto(std::span(block->records(), block->count()))) {
             return failure(FileError::Damaged);
-        }
-        if (header.passwordSet == 1 && block->count() > 0) {
-            const auto key = header.payloadKey();
-            crypto::applyCipher(block->bytes(), key, crypto::Direction::Decipher, crypto::Xtea);
         }
     }
     const bool rebuilt = block ? tree.rebuild(std::move(block), header.hotCount)
@@ -354,10 +565,43 @@ FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const
     if (!rebuilt) {
         return failure(FileError::Damaged);
     }
-    FileResult loaded;
-    loaded.reason = partialLoadReason(std::uint64_t{header.itemCount} * kRecordSize, payloadSize);
-    loaded.partial = !loaded.reason.isEmpty();
-    return loaded;
+    return opened.loaded();
+}
+
+FileResult DatabaseFile::readRecords(const QString& path, const PasswordPrompt& askPassword,
+                                     const RecordVisitor& visit) {
+    OpenedDatabase opened;
+    platform::FileFacts facts;
+    DatabaseHeader seen = zeroHeader();
+    if (FileResult read = openDatabase(path, askPassword, opened, facts, false, seen); !read) {
+        return read;
+    }
+    if (!opened.payload) {
+        return opened.loaded();
+    }
+    // Deciphered records of a protected database stay out of core dumps and are wiped after use.
+    std::optional<platform::NoCoreDumps> noCoreDumps;
+    if (opened.header.passwordSet == 1) {
+        noCoreDumps.emplace();
+    }
+    std::vector<BookmarkRecord> buffer(kPiecesOf);
+    const std::span<BookmarkRecord> records(buffer);
+    PayloadPieces pieces(*opened.payload, opened.payloadKey());
+    ShapeCheck shape;
+    bool sound = true;
+    for (std::size_t left = static_cast<std::size_t>(opened.present() / kRecordSize); sound && left > 0;) {
+        const std::span<BookmarkRecord> piece = records.first(std::min(left, records.size()));
+        sound = pieces.readPiece(piece) && std::all_of(piece.begin(), piece.end(), [&shape](const BookmarkRecord& r) {
+                    return shape.accepts(r.level);
+                });
+        if (sound) {
+            visit(piece);
+        }
+        left -= piece.size();
+    }
+    sound = sound && pieces.finish();
+    explicit_bzero(buffer.data(), buffer.size() * sizeof(BookmarkRecord));
+    return sound ? opened.loaded() : failure(FileError::Damaged);
 }
 
 } // namespace mv::store

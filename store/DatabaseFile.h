@@ -8,10 +8,12 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace mv::store {
 
 class BookmarkTree;
+struct BookmarkRecord;
 
 // Asks the user for the database password; none when the user cancels.
 using PasswordPrompt = std::function<std::optional<QString>()>;
@@ -73,6 +75,13 @@ public:
     // Attaches the file's records to the tree. Every failure (unreadable or damaged file, wrong or
     // cancelled password, bad tree shape) leaves a zero header.
     FileResult load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword);
+
+    // Takes the records of the database at `path` in pieces, in file order (the tree's pre-order),
+    // as they are inflated: no tree is built and the records never lie in memory whole. The
+    // result is the one load() gives for the same file and answers; on a failure the pieces
+    // handed over so far are to be dropped. The pieces' memory is reused and wiped afterwards.
+    using RecordVisitor = std::function<void(std::span<const BookmarkRecord>)>;
+    static FileResult readRecords(const QString& path, const PasswordPrompt& askPassword, const RecordVisitor& visit);
 
     // The header of the database at `path` (item count, protection, author) without its records
     // and without a password; none when it is no readable database.

@@ -1,5 +1,9 @@
 #include "store/RecordBlock.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -18,6 +22,37 @@ RecordBlock* RecordBlock::create(std::size_t count) {
         return nullptr;
     }
     return new (std::nothrow) RecordBlock(std::move(records), count);
+}
+
+PageWarmer::PageWarmer(std::span<std::uint8_t> bytes) : bytes_(bytes) {
+    if (bytes.size() >= kMinBytes) {
+        thread_ = std::thread([this] { run(); });
+    }
+}
+
+PageWarmer::~PageWarmer() {
+    stop_.store(true, std::memory_order_relaxed);
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void PageWarmer::run() {
+    // Whole pages inside the block only, a few MiB a call, so that it notices the reader coming.
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    constexpr std::size_t kStep = std::size_t{4} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes_.data());
+    const std::size_t first = (page - start % page) % page; // offsets of the first and last page boundary
+    std::size_t top = bytes_.size() - (start + bytes_.size()) % page;
+    while (top > first && !stop_.load(std::memory_order_relaxed)) {
+        const std::size_t from = top - first > kStep ? top - kStep : first;
+        // Where the reader is now, or about to be, it faults the pages in itself.
+        if (from < reached_.load(std::memory_order_relaxed) + kStep ||
+            madvise(bytes_.data() + from, top - from, MADV_POPULATE_WRITE) != 0) {
+            return;
+        }
+        top = from;
+    }
 }
 
 } // namespace mv::store

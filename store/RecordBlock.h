@@ -2,10 +2,12 @@
 
 #include "store/BookmarkRecord.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <thread>
 #include <utility>
 
 namespace mv::store {
@@ -50,6 +52,33 @@ private:
     Storage records_;
     std::size_t count_;
     std::size_t references_ = 1;
+};
+
+// Faults in the pages of a large block from its end, on a thread of its own, while the reader
+// fills the block from its start. Handing out zeroed pages is most of a large load's time; this
+// way the kernel does it beside the inflater instead of inside it, and the two meet somewhere in
+// the middle. Only a hint: the pages' content is never touched, and where the system cannot do
+// it the reader faults the pages in itself, as without it.
+class PageWarmer {
+public:
+    explicit PageWarmer(std::span<std::uint8_t> bytes);
+    // Stops the thread and waits for it.
+    ~PageWarmer();
+    PageWarmer(const PageWarmer&) = delete;
+    PageWarmer& operator=(const PageWarmer&) = delete;
+
+    // The reader has filled the block up to `offset`: the warmer never goes below that.
+    void reached(std::size_t offset) { reached_.store(offset, std::memory_order_relaxed); }
+    // Blocks smaller than this are filled before a thread would have started.
+    static constexpr std::size_t kMinBytes = std::size_t{16} << 20;
+
+private:
+    void run();
+
+    std::span<std::uint8_t> bytes_;
+    std::atomic<std::size_t> reached_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 // One reference to a RecordBlock, for the code that fills a block and hands it to the tree.

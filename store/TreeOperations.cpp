@@ -92,70 +92,55 @@ int clearEmptyBookmarks(BookmarkDocument& document) {
     return count;
 }
 
-namespace {
-
-// Title or address containing the text, any case, read in place from the record's slots. Most
-// searches and most slots are plain ASCII: those are folded into a small buffer and searched
-// bytewise. Anything else takes Qt's own case folding (some non-ASCII letters fold to ASCII ones,
-// such as the Kelvin sign to "k"), so the answers are Qt's in every case.
-class TextMatch {
-public:
-    explicit TextMatch(const QString& text) : wanted_(text.left(kMaxTextLength)) {
-        for (const QChar c : wanted_) {
-            if (c.unicode() >= 0x80) {
-                folded_.clear();
-                return;
-            }
-            folded_.push_back(foldAscii(c.unicode()));
+RecordTextMatch::RecordTextMatch(const QString& text) : wanted_(text.left(kMaxTextLength)) {
+    for (const QChar c : wanted_) {
+        if (c.unicode() >= 0x80) {
+            folded_.clear();
+            return;
         }
+        folded_.push_back(foldAscii(c.unicode()));
     }
+}
 
-    bool operator()(const BookmarkItem* item) const {
-        const BookmarkRecord& record = *item->record();
-        return contains(slotView(record.title)) ||
-               (record.fingerprint != kNoFingerprint && contains(slotView(record.address)));
-    }
+bool RecordTextMatch::operator()(const BookmarkRecord& record) const {
+    return contains(slotView(record.title)) ||
+           (record.fingerprint != kNoFingerprint && contains(slotView(record.address)));
+}
 
-private:
-    static char foldAscii(char16_t c) { return static_cast<char>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c); }
+char RecordTextMatch::foldAscii(char16_t c) {
+    return static_cast<char>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+}
 
-    bool contains(std::u16string_view slot) const {
-        std::array<char, kSlotUnits> buffer;
-        if (!folded_.empty() && slot.size() <= buffer.size()) {
-            bool ascii = true;
-            for (std::size_t i = 0; i < slot.size() && ascii; ++i) {
-                ascii = slot[i] < 0x80;
-                buffer[i] = foldAscii(slot[i]);
-            }
-            if (ascii) {
-                return std::string_view(buffer.data(), slot.size()).find(folded_) != std::string_view::npos;
-            }
-        }
-        return QStringView(slot).contains(wanted_, Qt::CaseInsensitive);
-    }
-
+bool RecordTextMatch::contains(std::u16string_view slot) const {
     // A title or address slot, NUL included: a damaged file's slot may lack the NUL.
-    static constexpr std::size_t kSlotUnits = sizeof(BookmarkRecord::title) / sizeof(char16_t);
-
-    QString wanted_;
-    std::string folded_; // the text folded, when it is all ASCII
-};
-
-} // namespace
+    constexpr std::size_t kSlotUnits = sizeof(BookmarkRecord::title) / sizeof(char16_t);
+    std::array<char, kSlotUnits> buffer;
+    if (!folded_.empty() && slot.size() <= buffer.size()) {
+        bool ascii = true;
+        for (std::size_t i = 0; i < slot.size() && ascii; ++i) {
+            ascii = slot[i] < 0x80;
+            buffer[i] = foldAscii(slot[i]);
+        }
+        if (ascii) {
+            return std::string_view(buffer.data(), slot.size()).find(folded_) != std::string_view::npos;
+        }
+    }
+    return QStringView(slot).contains(wanted_, Qt::CaseInsensitive);
+}
 
 BookmarkItem* findNext(const BookmarkTree& tree, const QString& text, const BookmarkItem* after) {
     if (text.isEmpty()) {
         return nullptr;
     }
-    const TextMatch matches(text);
+    const RecordTextMatch matches(text);
     for (BookmarkItem* item = tree.nextInPreOrder(after); after != nullptr && item != nullptr;
          item = tree.nextInPreOrder(item)) {
-        if (matches(item)) {
+        if (matches(*item->record())) {
             return item;
         }
     }
     for (BookmarkItem* item = tree.firstItem(); item != nullptr; item = tree.nextInPreOrder(item)) {
-        if (matches(item)) {
+        if (matches(*item->record())) {
             return item;
         }
     }
@@ -167,9 +152,9 @@ std::vector<BookmarkItem*> findAll(const BookmarkTree& tree, const QString& text
     if (text.isEmpty()) {
         return found;
     }
-    const TextMatch matches(text);
+    const RecordTextMatch matches(text);
     for (BookmarkItem* item = tree.firstItem(); item != nullptr; item = tree.nextInPreOrder(item)) {
-        if (matches(item)) {
+        if (matches(*item->record())) {
             found.push_back(item);
         }
     }

@@ -1,7 +1,9 @@
 #include "store/ZipArchive.h"
 
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +21,21 @@ struct ZipMemoryStream {
     bool writable = false;
 
     std::uint64_t size() const { return writable ? owned.size() : readable.size(); }
+};
+
+// zlib's inflater for one member, raw deflate as ZIP stores it.
+struct ZipInflater {
+    z_stream stream{};
+    bool started = false;
+
+    ZipInflater() { started = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
+    ~ZipInflater() {
+        if (started) {
+            inflateEnd(&stream);
+        }
+    }
+    ZipInflater(const ZipInflater&) = delete;
+    ZipInflater& operator=(const ZipInflater&) = delete;
 };
 
 namespace {
@@ -248,28 +265,102 @@ std::optional<std::uint64_t> ZipReader::memberSize(const std::string& name) {
 }
 
 bool ZipReader::readMember(const std::string& name, std::span<std::uint8_t> out) {
+    const std::unique_ptr<ZipMemberReader> member = openMember(name);
+    return member != nullptr && member->read(out) && member->finish();
+}
+
+std::unique_ptr<ZipMemberReader> ZipReader::openMember(const std::string& name) {
     std::uint64_t size = 0;
-    if (locate(name, size) != Lookup::Found || out.size() > size || unzOpenCurrentFile(handle_) != UNZ_OK) {
-        return false;
+    if (locate(name, size) != Lookup::Found || unzOpenCurrentFile(handle_) != UNZ_OK) {
+        return nullptr;
     }
-    std::size_t filled = 0;
-    bool ok = true;
-    while (ok && filled < out.size()) {
-        const auto want = static_cast<unsigned>(std::min<std::size_t>(kChunk, out.size() - filled));
-        const int got = unzReadCurrentFile(handle_, out.data() + filled, want);
-        ok = got > 0;
-        if (ok) {
-            filled += static_cast<std::size_t>(got);
+    // minizip has compared the local header with the directory and found where the data starts;
+    // the data itself is inflated here, straight from the archive's bytes, so that the CRC can be
+    // kept with a faster routine than the one minizip calls.
+    unz_file_info64 info{};
+    const bool described = unzGetCurrentFileInfo64(handle_, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(handle_);
+    unzCloseCurrentFile(handle_);
+    const std::span<const std::uint8_t> archive = stream_->readable;
+    const bool stored = info.compression_method == 0;
+    // An encrypted member could only be inflated into garbage: it is refused at once.
+    if (!described || (info.flag & 1U) != 0 || start > archive.size() ||
+        (!stored && info.compression_method != Z_DEFLATED)) {
+        return nullptr;
+    }
+    std::unique_ptr<ZipMemberReader> member(new ZipMemberReader());
+    member->compressed_ = archive.subspan(
+        static_cast<std::size_t>(start),
+        static_cast<std::size_t>(std::min<std::uint64_t>(info.compressed_size, archive.size() - start)));
+    member->size_ = size;
+    member->expectedCrc_ = static_cast<std::uint32_t>(info.crc);
+    member->stored_ = stored;
+    if (!stored) {
+        member->inflater_ = std::make_unique<ZipInflater>();
+        if (!member->inflater_->started) {
+            return nullptr;
         }
     }
-    if (ok && out.size() == size) {
-        // Reading one byte more proves the member holds no more than it claims and lets
-        // minizip compare the CRC on close.
-        std::uint8_t extra = 0;
-        ok = unzReadCurrentFile(handle_, &extra, 1) == 0;
+    return member;
+}
+
+ZipMemberReader::~ZipMemberReader() = default;
+
+bool ZipMemberReader::read(std::span<std::uint8_t> out) {
+    if (failed_ || out.size() > size_ - done_) {
+        failed_ = true;
+        return false;
     }
-    const int closed = unzCloseCurrentFile(handle_);
-    return ok && (out.size() < size || closed == UNZ_OK);
+    if (stored_) {
+        failed_ = compressed_.size() < out.size();
+        if (!failed_) {
+            std::copy_n(compressed_.begin(), out.size(), out.begin());
+            compressed_ = compressed_.subspan(out.size());
+        }
+    } else {
+        failed_ = !inflateInto(out);
+    }
+    if (failed_) {
+        return false;
+    }
+    if (!out.empty()) { // libdeflate takes a null buffer for a fresh start
+        crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, out.data(), out.size()));
+    }
+    done_ += out.size();
+    return true;
+}
+
+bool ZipMemberReader::inflateInto(std::span<std::uint8_t> out) {
+    z_stream& z = inflater_->stream;
+    constexpr std::size_t kMaxStep = std::size_t{1} << 30; // zlib counts in unsigned int
+    std::size_t filled = 0;
+    while (filled < out.size()) {
+        if (z.avail_in == 0 && !compressed_.empty()) {
+            const std::size_t take = std::min(compressed_.size(), kMaxStep);
+            z.next_in = const_cast<Bytef*>(compressed_.data()); // zlib never writes through it
+            z.avail_in = static_cast<uInt>(take);
+            compressed_ = compressed_.subspan(take);
+        }
+        const auto room = static_cast<uInt>(std::min(out.size() - filled, kMaxStep));
+        z.next_out = out.data() + filled;
+        z.avail_out = room;
+        const int status = inflate(&z, Z_SYNC_FLUSH);
+        filled += room - z.avail_out;
+        if (status == Z_STREAM_END) {
+            // The data ends here: the member is short of its declared size unless `out` is full.
+            return filled == out.size();
+        }
+        // No progress without more input, and there is none: the data is cut short.
+        const bool starved = status == Z_BUF_ERROR && z.avail_in == 0 && compressed_.empty();
+        if ((status != Z_OK && status != Z_BUF_ERROR) || starved) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZipMemberReader::finish() const {
+    return !failed_ && (done_ < size_ || crc_ == expectedCrc_);
 }
 
 } // namespace mv::store

@@ -53,6 +53,39 @@ private:
 // Largest member the reader inflates; more than any real database needs.
 inline constexpr std::uint64_t kMaxMemberBytes = std::uint64_t{1} << 30;
 
+// One member inflated straight from the archive's bytes, piece after piece into the caller's
+// buffers. The CRC is kept up along the way, while each piece is still in the cache, so a member
+// can be read into a small reused buffer as well as into one that holds it whole.
+class ZipMemberReader {
+public:
+    ~ZipMemberReader();
+    ZipMemberReader(const ZipMemberReader&) = delete;
+    ZipMemberReader& operator=(const ZipMemberReader&) = delete;
+
+    // The declared inflated size.
+    std::uint64_t size() const { return size_; }
+    // Fills `out` with the member's next bytes; false when the member ends before, is damaged or
+    // `out` reaches past the declared size.
+    bool read(std::span<std::uint8_t> out);
+    // After the last read: true when the member was read whole and its CRC matches, or when only
+    // a part of it was read (a part has nothing to check it by).
+    bool finish() const;
+
+private:
+    friend class ZipReader;
+    ZipMemberReader() = default;
+    bool inflateInto(std::span<std::uint8_t> out);
+
+    std::unique_ptr<struct ZipInflater> inflater_;
+    std::span<const std::uint8_t> compressed_;
+    std::uint64_t size_ = 0;
+    std::uint64_t done_ = 0;
+    std::uint32_t crc_ = 0;
+    std::uint32_t expectedCrc_ = 0;
+    bool stored_ = false;
+    bool failed_ = false;
+};
+
 // Reads members of an archive held in memory. Member names match without regard to ASCII case.
 // The archive's claims are checked before anything is allocated: a member whose declared size is
 // above kMaxMemberBytes, or more than deflate could produce from its compressed size, is refused.
@@ -67,9 +100,12 @@ public:
     bool hasMember(const std::string& name);
     // The declared inflated size, when the member exists and its claim is believable.
     std::optional<std::uint64_t> memberSize(const std::string& name);
-    // Inflates the first `limit` bytes of the member into `out` (the member must hold at least
-    // that many). When the whole member is read its CRC is checked too.
+    // Inflates the first `out.size()` bytes of the member into `out` (the member must hold at
+    // least that many). When the whole member is read its CRC is checked too.
     bool readMember(const std::string& name, std::span<std::uint8_t> out);
+    // The member to read piece by piece; none when it is missing, refused or its local header
+    // does not match the directory. Valid while the reader lives.
+    std::unique_ptr<ZipMemberReader> openMember(const std::string& name);
 
 private:
     enum class Lookup { Missing, Refused, Found };

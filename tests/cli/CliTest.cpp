@@ -104,6 +104,53 @@ TEST_F(CliTest, ProtectedDatabaseThroughStandardInput) {
     EXPECT_TRUE(cli({QStringLiteral("info"), db}).out.contains(QStringLiteral("Password: no")));
 }
 
+TEST_F(CliTest, FindShowsTheListedLinesAndNothingOfADamagedFile) {
+    const QString source =
+        home.writeFile(QStringLiteral("in.html"), "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                                                  "<DT><H3>Work</H3>\n<DL><p>\n"
+                                                  "<DT><H3>Deep</H3>\n<DL><p>\n"
+                                                  "<DT><A HREF=\"https://wiki.test/\">Wiki</A>\n"
+                                                  "</DL><p>\n"
+                                                  "<DT><A HREF=\"https://docs.test/\">WIKI docs</A>\n"
+                                                  "</DL><p>\n"
+                                                  "<DT><A HREF=\"https://other.test/\">Other</A>\n");
+    ASSERT_EQ(cli({QStringLiteral("import"), db, source}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("passwd"), db, QStringLiteral("--password-stdin")}, "pw\n").exitCode, 0);
+    const QStringList password{QStringLiteral("--password-stdin")};
+
+    // The lines of `ls` that hold the text, any case, without their indentation.
+    const Result listed = cli(QStringList{QStringLiteral("ls"), db} + password, "pw\n");
+    for (const QString& text : {QStringLiteral("wiki"), QStringLiteral("DEEP"), QStringLiteral("absent")}) {
+        QString expected;
+        for (const QString& line : listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.contains(text, Qt::CaseInsensitive)) {
+                expected += line.trimmed() + QLatin1Char('\n');
+            }
+        }
+        const Result found = cli(QStringList{QStringLiteral("find"), db, text} + password, "pw\n");
+        EXPECT_EQ(found.exitCode, 0) << found.err.toStdString();
+        EXPECT_EQ(found.out, expected) << text.toStdString();
+    }
+
+    // The payload's CRC changed where the archive keeps it (local header and directory): every
+    // record inflates and matches, and only the final check finds the damage. The file fails
+    // whole, as it does for the commands that load it.
+    QByteArray damaged = read(db);
+    const qsizetype payloadHeader = damaged.indexOf(QByteArray("PK\x03\x04", 4), 4);
+    const qsizetype payloadEntry = damaged.lastIndexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(payloadHeader, 0);
+    damaged[payloadHeader + 14] = static_cast<char>(damaged[payloadHeader + 14] ^ 0x01);
+    damaged[payloadEntry + 16] = static_cast<char>(damaged[payloadEntry + 16] ^ 0x01);
+    const QString broken = home.writeFile(QStringLiteral("broken.mvd"), damaged);
+    const Result loaded = cli(QStringList{QStringLiteral("info"), broken} + password, "pw\n");
+    const Result found = cli(QStringList{QStringLiteral("find"), broken, QStringLiteral("wiki")} + password, "pw\n");
+    EXPECT_EQ(loaded.exitCode, 1);
+    EXPECT_TRUE(loaded.err.contains(QStringLiteral("damaged"))) << loaded.err.toStdString();
+    EXPECT_EQ(found.exitCode, loaded.exitCode);
+    EXPECT_EQ(found.err, loaded.err);
+    EXPECT_TRUE(found.out.isEmpty()) << found.out.toStdString();
+}
+
 TEST_F(CliTest, TextsFollowTheProfilesLanguageFile) {
     const QString language = home.writeFile(QStringLiteral("de.ini"), "[MESSAGE]\n10=Importierte Lesezeichen :\n");
     {

@@ -1,8 +1,10 @@
 #include "store/DatabaseFile.h"
 
 #include "crypto/CipherSuite.h"
+#include "platform/SafeRead.h"
 #include "store/BookmarkTree.h"
 #include "store/FormatParameters.h"
+#include "store/RecordBlock.h"
 #include "store/TreeTestSupport.h"
 #include "store/ZipArchive.h"
 #include "support/TestHome.h"
@@ -161,6 +163,10 @@ TEST_F(DatabaseFileTest, RoundTripWithoutPasswordKeepsEverything) {
     EXPECT_EQ(reader.header().itemCount, 4u);
     EXPECT_EQ(reader.header().payloadLength, 4u * kRecordSize);
     EXPECT_EQ(reader.header().hotCount, 1u);
+    // The load's digest is the one the save and the changed-on-disk check compute.
+    EXPECT_EQ(reader.fileFacts().digest, writer.fileFacts().digest);
+    EXPECT_EQ(reader.fileFacts().digest, mv::platform::contentDigest(readFile(path())));
+    EXPECT_EQ(reader.fileFacts().digest.size(), 32);
 }
 
 TEST_F(DatabaseFileTest, PasswordDecidesTheLoad) {
@@ -209,6 +215,37 @@ TEST_F(DatabaseFileTest, PasswordProtectedPayloadIsNotReadableWithoutIt) {
     const QByteArray utf16 = QByteArray(reinterpret_cast<const char*>(u"findme"), 12);
     EXPECT_FALSE(QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size()))
                      .contains(utf16));
+}
+
+TEST_F(DatabaseFileTest, LargeLoadsWithAndWithoutPasswordGiveTheSameRecords) {
+    // Past 16 MiB of records the pages are faulted in and a protected payload is deciphered on
+    // threads of their own, beside the inflater: the records must come out the same.
+    const int count = static_cast<int>(PageWarmer::kMinBytes / kRecordSize) + 700;
+    std::vector<std::string> outline;
+    outline.reserve(static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n) {
+        outline.push_back((n % 100 == 0 ? "folder " : "  link ") + std::to_string(n));
+    }
+    BookmarkTree tree;
+    buildTree(tree, outline);
+    DatabaseFile plainWriter;
+    DatabaseFile lockedWriter;
+    setPassword(lockedWriter, QStringLiteral("pw"));
+    ASSERT_TRUE(plainWriter.save(path(QStringLiteral("plain.mvd")), tree));
+    ASSERT_TRUE(lockedWriter.save(path(QStringLiteral("locked.mvd")), tree));
+    BookmarkTree plain;
+    BookmarkTree locked;
+    DatabaseFile reader;
+    ASSERT_TRUE(reader.load(path(QStringLiteral("plain.mvd")), plain, kNoPromptExpected));
+    ASSERT_TRUE(reader.load(path(QStringLiteral("locked.mvd")), locked, answer(QStringLiteral("pw"))));
+    ASSERT_EQ(plain.itemCount(), count);
+    ASSERT_EQ(locked.itemCount(), count);
+    std::size_t differing = 0;
+    for (std::size_t n = 0; n < plain.recordList().size(); ++n) {
+        differing += std::memcmp(plain.recordList()[n], locked.recordList()[n], kRecordSize) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(slotText(locked.recordList().back()->title), QStringLiteral("link %1").arg(count - 1));
 }
 
 TEST_F(DatabaseFileTest, VerifierRules) {

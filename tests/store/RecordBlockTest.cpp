@@ -1,6 +1,7 @@
 // Records read from a file stay in the block they were inflated into: these tests change the tree
 // in every way after a load and save it again. Run them under the asan-ubsan preset too: a record
 // freed on its own or used after its block went is reported there.
+#include "store/RecordBlock.h"
 #include "crypto/CipherSuite.h"
 #include "store/DatabaseFile.h"
 #include "store/FormatParameters.h"
@@ -138,6 +139,35 @@ TEST_F(RecordBlockTest, DetachedItemsAndASecondLoadOutliveTheFirstBlock) {
     }
     EXPECT_FALSE(kept.empty());
     kept = DetachedItems(); // the last records of both blocks go here
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageWarmer, NeverChangesWhatTheReaderWrites) {
+    // A block large enough for the thread to start, filled from the start while it works from the
+    // end; the reader's progress is reported in steps, as the loader does.
+    // Left as the allocator gives it, so that the pages are not there before the warmer asks.
+    const std::size_t size = PageWarmer::kMinBytes * 2;
+    const auto memory = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    const std::span<std::uint8_t> block(memory.get(), size);
+    const auto valueAt = [](std::size_t offset) { return static_cast<std::uint8_t>(offset * 131 >> 7); };
+    {
+        PageWarmer warmer(block);
+        constexpr std::size_t kStep = std::size_t{1} << 20;
+        for (std::size_t offset = 0; offset < block.size(); offset += kStep) {
+            for (std::size_t n = offset; n < offset + kStep; ++n) {
+                block[n] = valueAt(n);
+            }
+            warmer.reached(offset + kStep);
+        }
+    }
+    std::size_t wrong = 0;
+    for (std::size_t n = 0; n < block.size(); ++n) {
+        wrong += block[n] != valueAt(n) ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 } // namespace
