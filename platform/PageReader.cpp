@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <thread>
 
 // GLib names its signal members "signals"; with Qt's keywords off they do not clash, but its
 // headers still come after Qt's.
@@ -96,6 +97,8 @@ qint64 processOf(AtspiAccessible* application, const Deadline& deadline) {
     return static_cast<qint64>(pid);
 }
 
+constexpr std::chrono::milliseconds kAskAgainPause{50};
+
 class AtspiPageReader final : public PageReader {
 public:
     std::optional<BrowserPage> readPage(qint64 pid, const QString& windowTitle,
@@ -128,7 +131,13 @@ private:
         if (!frame) {
             return std::nullopt;
         }
-        const Ref<AtspiAccessible> document = embeddedDocument(frame.get(), deadline);
+        Ref<AtspiAccessible> document = embeddedDocument(frame.get(), deadline);
+        // A browser may build its page's accessible objects only once asked (Chromium does, the
+        // first time a tool looks): it is asked again for what is left of the time.
+        while (!document && deadline.leftMs() > kAskAgainPause.count()) {
+            std::this_thread::sleep_for(kAskAgainPause);
+            document = embeddedDocument(frame.get(), deadline);
+        }
         if (!document || !deadline.arm()) {
             return std::nullopt;
         }

@@ -173,12 +173,12 @@ TEST_F(CaptureE2E, HotKeyAndFloatWindowGrabTheShownPageOfARealBrowser) {
     const QString first = QStringLiteral("Markvault first page");
     const QString second = QStringLiteral("Markvault second page");
     const QString third = QStringLiteral("Markvault third page");
-    startProgram();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     test::RealBrowser browser(browserProgram(), home_, desktop_, server_.url(QStringLiteral("/first.html")));
     ASSERT_TRUE(browser.started()) << browserProgram().toStdString();
     ASSERT_TRUE(waitForActiveBrowserShowing(first)) << "no active browser window showing the page";
 
-    grabByHotKey(first, server_.url(QStringLiteral("/first.html")));
+    ASSERT_NO_FATAL_FAILURE(grabByHotKey(first, server_.url(QStringLiteral("/first.html"))));
 
     // The same page again stays one bookmark.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+grave")}));
@@ -188,7 +188,7 @@ TEST_F(CaptureE2E, HotKeyAndFloatWindowGrabTheShownPageOfARealBrowser) {
     // The shown tab is the one grabbed.
     ASSERT_TRUE(browser.openTab(server_.url(QStringLiteral("/second.html"))));
     ASSERT_TRUE(waitForActiveBrowserShowing(second));
-    grabByHotKey(second, server_.url(QStringLiteral("/second.html")));
+    ASSERT_NO_FATAL_FAILURE(grabByHotKey(second, server_.url(QStringLiteral("/second.html"))));
 
     // A double click on the float window grabs the window the user worked in before.
     ASSERT_TRUE(browser.openTab(server_.url(QStringLiteral("/third.html"))));
