@@ -19,13 +19,13 @@ using shell::Text;
 
 const QString kSection = QStringLiteral("Settings\\Sound");
 
-struct RowSpec {
+struct SoundRow {
     SoundEvent event;
     Text label;
 };
 
 // Top to bottom; the panel showing comes before it hiding.
-constexpr std::array<RowSpec, kSoundEventCount> kRows{{{SoundEvent::GrabSuccess, Text::PanelSoundGrabSuccess},
+constexpr std::array<SoundRow, kSoundEventCount> kRows{{{SoundEvent::GrabSuccess, Text::PanelSoundGrabSuccess},
                                                        {SoundEvent::GrabFailed, Text::PanelSoundGrabFailed},
                                                        {SoundEvent::GrabSame, Text::PanelSoundGrabSame},
                                                        {SoundEvent::SlideOut, Text::PanelSoundSlideOut},
@@ -51,11 +51,11 @@ CPageSound::CPageSound(shell::AppContext& context, shell::OpenFileChooser choose
     auto* grid = new QGridLayout(group_);
     grid->setColumnStretch(1, 1);
     int line = 0;
-    for (const RowSpec& spec : kRows) {
-        Row& shownRow = row(spec.event);
-        shownRow.label = new QLabel(context_.text(spec.label), group_);
+    for (const SoundRow& listed : kRows) {
+        Row& shownRow = row(listed.event);
+        shownRow.label = new QLabel(context_.text(listed.label), group_);
         shownRow.path = new QLineEdit(group_);
-        shownRow.path->setObjectName(soundKey(spec.event));
+        shownRow.path->setObjectName(soundKey(listed.event));
         shownRow.browse = smallButton(QStringLiteral("..."), group_);
         shownRow.play = smallButton(QStringLiteral(">"), group_);
         grid->addWidget(shownRow.label, line, 0);
@@ -63,7 +63,7 @@ CPageSound::CPageSound(shell::AppContext& context, shell::OpenFileChooser choose
         grid->addWidget(shownRow.browse, line, 2);
         grid->addWidget(shownRow.play, line, 3);
         ++line;
-        const SoundEvent event = spec.event;
+        const SoundEvent event = listed.event;
         connect(shownRow.browse, &QPushButton::clicked, this, [this, event] { browse(event); });
         connect(shownRow.play, &QPushButton::clicked, this, [this, event] { play(event); });
     }
@@ -75,15 +75,15 @@ CPageSound::CPageSound(shell::AppContext& context, shell::OpenFileChooser choose
 
 void CPageSound::open() {
     on_->setChecked(soundEffectsOn(context_.settings()));
-    for (const RowSpec& spec : kRows) {
-        row(spec.event).path->setText(context_.settings().readString(kSection, soundKey(spec.event)));
+    for (const SoundRow& listed : kRows) {
+        row(listed.event).path->setText(context_.settings().readString(kSection, soundKey(listed.event)));
     }
 }
 
 void CPageSound::apply() const {
     setSoundEffectsOn(context_.settings(), on_->isChecked());
-    for (const RowSpec& spec : kRows) {
-        context_.settings().writeString(kSection, soundKey(spec.event), row(spec.event).path->text());
+    for (const SoundRow& listed : kRows) {
+        context_.settings().writeString(kSection, soundKey(listed.event), row(listed.event).path->text());
     }
 }
 

@@ -222,10 +222,10 @@ private:
         if (!resourceIds_) {
             return 0;
         }
-        XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+        XResClientIdSpec query{window, XRES_CLIENT_ID_PID_MASK};
         long count = 0;
         XResClientIdValue* ids = nullptr;
-        if (XResQueryClientIds(display_, 1, &spec, &count, &ids) != Success) {
+        if (XResQueryClientIds(display_, 1, &query, &count, &ids) != Success) {
             return 0;
         }
         qint64 pid = 0;
