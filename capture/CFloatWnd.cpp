@@ -111,9 +111,7 @@ void CFloatWnd::dragEnterEvent(QDragEnterEvent* event) {
     if (hooks_.dragEntered) {
         hooks_.dragEntered();
     }
-    if (acceptsDrop(*event->mimeData())) {
-        event->acceptProposedAction();
-    }
+    dragMoveEvent(event); // a drag enter is a drag move too
 }
 
 void CFloatWnd::dragMoveEvent(QDragMoveEvent* event) {

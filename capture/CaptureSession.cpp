@@ -70,9 +70,8 @@ CaptureSession::CaptureSession(shell::AppContext& context, shell::CMainFrame& fr
     connect(tray_.get(), &CSystemTray::showPanelRequested, &frame, &shell::CMainFrame::showPanel);
     docking_ = std::make_unique<DockingController>(frame, [this](DockingController::Sound sound) {
         // The names of the two events describe the panel as the user sees it: out of sight or back.
-        const options::SoundEvent event = sound == DockingController::Sound::SlidingOut ? options::SoundEvent::SlideIn
-                                                                                        : options::SoundEvent::SlideOut;
-        options::SoundEffects(context_.settings(), context_.paths(), context_.sound()).play(static_cast<int>(event));
+        playSound(sound == DockingController::Sound::SlidingOut ? options::SoundEvent::SlideIn
+                                                                : options::SoundEvent::SlideOut);
     });
 
     feedback_.setSingleShot(true);
@@ -132,10 +131,13 @@ void CaptureSession::showFeedback(std::optional<panel::GrabResult> result) {
     }
     tray_->showFeedback(feedback);
     if (result) {
-        options::SoundEffects(context_.settings(), context_.paths(), context_.sound())
-            .play(static_cast<int>(soundOf(*result)));
+        playSound(soundOf(*result));
         feedback_.start();
     }
+}
+
+void CaptureSession::playSound(options::SoundEvent event) {
+    options::SoundEffects(context_.settings(), context_.paths(), context_.sound()).play(static_cast<int>(event));
 }
 
 // Hot keys -----------------------------------------------------------------------------------------
@@ -245,15 +247,9 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Enter:
         pointerCameOver(false);
         break;
-    case QEvent::DragEnter: {
-        auto* drag = static_cast<QDragEnterEvent*>(event);
+    case QEvent::DragEnter:
         dragEntered();
-        if (acceptsDrop(*drag->mimeData())) {
-            drag->acceptProposedAction();
-            return true;
-        }
-        break;
-    }
+        [[fallthrough]]; // a drag enter is a drag move too
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (acceptsDrop(*drag->mimeData())) {

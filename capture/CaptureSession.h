@@ -15,6 +15,9 @@
 
 class QMenu;
 
+namespace mv::options {
+enum class SoundEvent;
+}
 namespace mv::shell {
 class AppContext;
 class CMainFrame;
@@ -91,6 +94,7 @@ private:
     void hoverTick();
     void keyPressed(std::uint32_t virtualKey, bool shift, bool control, bool alt);
     void storeFloatWindow();
+    void playSound(options::SoundEvent event);
 
     shell::AppContext& context_;
     shell::CMainFrame& frame_;

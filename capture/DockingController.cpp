@@ -110,12 +110,14 @@ void DockingController::slideOut() {
     slideOut_.start();
 }
 
-void DockingController::slideOutTick() {
-    const QRect rect = frameRect();
-    const QPoint target = DockGeometry::hiddenPosition(rect, side_, screenSize());
-    const QPoint next = DockGeometry::step(rect.topLeft(), target);
+bool DockingController::stepTowards(const QPoint& target) {
+    const QPoint next = DockGeometry::step(frameRect().topLeft(), target);
     moveFrame(next);
-    if (next == target) {
+    return next == target;
+}
+
+void DockingController::slideOutTick() {
+    if (stepTowards(DockGeometry::hiddenPosition(frameRect(), side_, screenSize()))) {
         slideOut_.stop();
         restingPlace_.reset();
         showStrip();
@@ -155,11 +157,7 @@ void DockingController::slideIn() {
 }
 
 void DockingController::slideInTick() {
-    const QRect rect = frameRect();
-    const QPoint target = DockGeometry::shownPosition(rect, side_, screenSize());
-    const QPoint next = DockGeometry::step(rect.topLeft(), target);
-    moveFrame(next);
-    if (next == target) {
+    if (stepTowards(DockGeometry::shownPosition(frameRect(), side_, screenSize()))) {
         slideIn_.stop();
         side_ = DockSide::None;
         if (attached_) {

@@ -51,6 +51,8 @@ private:
     QSize screenSize() const;
     QRect frameRect() const;
     void moveFrame(const QPoint& topLeft);
+    // Moves the frame one slide step towards `target`; true once it is there.
+    bool stepTowards(const QPoint& target);
 
     void showStrip();
     void hideStrip();

@@ -114,10 +114,6 @@ QString describe(const QString& title, const QString& address) {
     return address.isEmpty() ? title : title + QStringLiteral("  <") + address + QLatin1Char('>');
 }
 
-QString describe(const store::BookmarkRecord& record) {
-    return describe(store::slotText(record.title), store::slotText(record.address));
-}
-
 void printJson(const QJsonDocument& document) {
     printOut(QString::fromUtf8(document.toJson(QJsonDocument::Indented)));
 }
@@ -345,12 +341,11 @@ int CommandRunner::dupes() {
         printJson(QJsonDocument(rows));
         return 0;
     }
-    QString out;
+    exchange::Utf8Output out(writeToStandardOutput);
     for (const store::BookmarkRecord* record : duplicates) {
-        out += describe(*record) + QLatin1Char('\n');
+        putDescription(out, *record);
     }
-    printOut(out);
-    return 0;
+    return out.finish() ? 0 : 1;
 }
 
 int CommandRunner::clearEmpty() {

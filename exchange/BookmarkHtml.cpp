@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <string_view>
+
 namespace mv::exchange {
 namespace {
 
@@ -134,26 +136,29 @@ void putLine(Utf8Output& out, std::string_view line) {
     out.put("\r\n");
 }
 
+// The reference exported text writes for &, <, > and "; empty for every other character.
+std::string_view htmlReference(char16_t c) {
+    switch (c) {
+    case u'&':
+        return "&amp;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    case u'"':
+        return "&quot;";
+    default:
+        return {};
+    }
+}
+
 // &, <, > and " as references; everything else as UTF-8 (the same bytes as escapeHtml() and
 // QString::toUtf8(), without either string).
 void putEscaped(Utf8Output& out, std::u16string_view text) {
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::string_view reference;
-        switch (text[i]) {
-        case u'&':
-            reference = "&amp;";
-            break;
-        case u'<':
-            reference = "&lt;";
-            break;
-        case u'>':
-            reference = "&gt;";
-            break;
-        case u'"':
-            reference = "&quot;";
-            break;
-        default:
+        const std::string_view reference = htmlReference(text[i]);
+        if (reference.empty()) {
             continue;
         }
         out.putUtf16(text.substr(plain, i - plain));
@@ -239,21 +244,11 @@ QString escapeHtml(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
+        const std::string_view reference = htmlReference(c.unicode());
+        if (reference.empty()) {
             out += c;
+        } else {
+            out += QLatin1StringView(reference.data(), static_cast<qsizetype>(reference.size()));
         }
     }
     return out;

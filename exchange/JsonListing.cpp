@@ -78,15 +78,9 @@ public:
         const store::BookmarkRecord& record = *item->record();
         out_.putSpaces(braceIndent(depth));
         out_.put("{\n");
-        key(depth, "address");
-        putJsonString(out_, store::slotView(record.address));
-        next();
-        key(depth, "browser");
-        out_.putNumber(record.browser);
-        next();
-        key(depth, "browserVariant");
-        out_.putNumber(record.browserVariant);
-        next();
+        stringField(depth, "address", store::slotView(record.address));
+        numberField(depth, "browser", record.browser);
+        numberField(depth, "browserVariant", record.browserVariant);
         if (item->childCount() > 0) {
             key(depth, "children");
             out_.put("[\n");
@@ -114,21 +108,33 @@ private:
         out_.put("\": ");
     }
     void next() { out_.put(",\n"); }
+    // A key, its value and the comma: every key but the last of an object.
+    void stringField(int depth, std::string_view name, std::u16string_view value) {
+        key(depth, name);
+        putJsonString(out_, value);
+        next();
+    }
+    void numberField(int depth, std::string_view name, std::int64_t value) {
+        key(depth, name);
+        out_.putNumber(value);
+        next();
+    }
+    void timeField(int depth, std::string_view name, const store::SystemTime& time) {
+        key(depth, name);
+        out_.put('"');
+        out_.put(times_.text(time));
+        out_.put('"');
+        next();
+    }
 
     void finish(const store::BookmarkItem* item, int depth) {
         const store::BookmarkRecord& record = *item->record();
-        key(depth, "created");
-        putTime(record.created);
-        next();
+        timeField(depth, "created", record.created);
         key(depth, "hot");
         out_.put(tree_.hotList().contains(item->handle()) ? "true" : "false");
         next();
-        key(depth, "lastVisited");
-        putTime(record.lastVisited);
-        next();
-        key(depth, "title");
-        putJsonString(out_, store::slotView(record.title));
-        next();
+        timeField(depth, "lastVisited", record.lastVisited);
+        stringField(depth, "title", store::slotView(record.title));
         key(depth, "visitCount");
         out_.putNumber(record.visitCount);
         out_.put('\n');
@@ -136,12 +142,6 @@ private:
         out_.put('}');
         const bool last = item->row() + 1 == item->parent()->childCount();
         out_.put(last ? "\n" : ",\n");
-    }
-
-    void putTime(const store::SystemTime& time) {
-        out_.put('"');
-        out_.put(times_.text(time));
-        out_.put('"');
     }
 
     const store::BookmarkTree& tree_;

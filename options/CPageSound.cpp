@@ -17,8 +17,6 @@ namespace {
 
 using shell::Text;
 
-const QString kSection = QStringLiteral("Settings\\Sound");
-
 struct SoundRow {
     SoundEvent event;
     Text label;
@@ -26,11 +24,11 @@ struct SoundRow {
 
 // Top to bottom; the panel showing comes before it hiding.
 constexpr std::array<SoundRow, kSoundEventCount> kRows{{{SoundEvent::GrabSuccess, Text::PanelSoundGrabSuccess},
-                                                       {SoundEvent::GrabFailed, Text::PanelSoundGrabFailed},
-                                                       {SoundEvent::GrabSame, Text::PanelSoundGrabSame},
-                                                       {SoundEvent::SlideOut, Text::PanelSoundSlideOut},
-                                                       {SoundEvent::SlideIn, Text::PanelSoundSlideIn},
-                                                       {SoundEvent::CheckEnd, Text::PanelSoundCheckEnd}}};
+                                                        {SoundEvent::GrabFailed, Text::PanelSoundGrabFailed},
+                                                        {SoundEvent::GrabSame, Text::PanelSoundGrabSame},
+                                                        {SoundEvent::SlideOut, Text::PanelSoundSlideOut},
+                                                        {SoundEvent::SlideIn, Text::PanelSoundSlideIn},
+                                                        {SoundEvent::CheckEnd, Text::PanelSoundCheckEnd}}};
 
 constexpr int kSmallButtonWidth = 28;
 
@@ -76,14 +74,14 @@ CPageSound::CPageSound(shell::AppContext& context, shell::OpenFileChooser choose
 void CPageSound::open() {
     on_->setChecked(soundEffectsOn(context_.settings()));
     for (const SoundRow& listed : kRows) {
-        row(listed.event).path->setText(context_.settings().readString(kSection, soundKey(listed.event)));
+        row(listed.event).path->setText(storedSoundFile(context_.settings(), listed.event));
     }
 }
 
 void CPageSound::apply() const {
     setSoundEffectsOn(context_.settings(), on_->isChecked());
     for (const SoundRow& listed : kRows) {
-        context_.settings().writeString(kSection, soundKey(listed.event), row(listed.event).path->text());
+        setStoredSoundFile(context_.settings(), listed.event, row(listed.event).path->text());
     }
 }
 
@@ -112,8 +110,7 @@ void CPageSound::browse(SoundEvent event) {
 void CPageSound::play(SoundEvent event) {
     // The row as it stands, chosen or typed, before OK has stored it, even with the sounds switched
     // off; a file that is not there plays the event's own sound, so that the button is never silent.
-    const QString file = context_.paths().absolute(row(event).path->text());
-    context_.sound().playFile(QFileInfo(file).isFile() ? file : SoundEffects::builtInSoundFile(event));
+    context_.sound().playFile(SoundEffects::fileToPlay(event, context_.paths().absolute(row(event).path->text())));
 }
 
 } // namespace mv::options

@@ -40,11 +40,6 @@ void RecentFiles::add(const QString& path) {
     store();
 }
 
-void RecentFiles::remove(const QString& path) {
-    files_.removeIf([&path](const QString& file) { return sameFile(file, path); });
-    store();
-}
-
 void RecentFiles::store() {
     for (int i = 0; i < kCapacity; ++i) {
         if (i < files_.size()) {

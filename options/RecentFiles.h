@@ -16,7 +16,6 @@ public:
     const QStringList& files() const { return files_; }
     // Puts the path on top; an entry for the same file moves up instead of appearing twice.
     void add(const QString& path);
-    void remove(const QString& path);
 
 private:
     void store();

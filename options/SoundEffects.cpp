@@ -57,6 +57,14 @@ void setSoundEffectsOn(AppSettings& settings, bool on) {
     settings.writeInt(kSection, QStringLiteral("on"), on ? 1 : 0);
 }
 
+QString storedSoundFile(const AppSettings& settings, SoundEvent event) {
+    return settings.readString(kSection, soundKey(event));
+}
+
+void setStoredSoundFile(AppSettings& settings, SoundEvent event, const QString& file) {
+    settings.writeString(kSection, soundKey(event), file);
+}
+
 QString SoundEffects::builtInSoundFile(SoundEvent event) {
     const QString name = soundKey(event) + QStringLiteral(".wav");
     return unpackedResource(QStringLiteral(":/sounds/") + name, name);
@@ -67,15 +75,14 @@ void SoundEffects::play(int event) {
         return;
     }
     const auto soundEvent = static_cast<SoundEvent>(event);
-    const QString custom = paths_.absolute(settings_.readString(kSection, soundKey(soundEvent)));
-    if (!custom.isEmpty() && QFileInfo(custom).isFile()) {
-        player_.playFile(custom);
-        return;
+    const QString file = fileToPlay(soundEvent, paths_.absolute(storedSoundFile(settings_, soundEvent)));
+    if (!file.isEmpty()) {
+        player_.playFile(file);
     }
-    const QString builtIn = builtInSoundFile(soundEvent);
-    if (!builtIn.isEmpty()) {
-        player_.playFile(builtIn);
-    }
+}
+
+QString SoundEffects::fileToPlay(SoundEvent event, const QString& file) {
+    return QFileInfo(file).isFile() ? file : builtInSoundFile(event);
 }
 
 } // namespace mv::options

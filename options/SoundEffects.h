@@ -22,6 +22,10 @@ QString soundKey(SoundEvent event);
 // else (and no value at all) lets the events sound.
 bool soundEffectsOn(const AppSettings& settings);
 void setSoundEffectsOn(AppSettings& settings, bool on);
+// The user's file of an event as stored (possibly relative to the program folder); empty: the
+// built-in sound.
+QString storedSoundFile(const AppSettings& settings, SoundEvent event);
+void setStoredSoundFile(AppSettings& settings, SoundEvent event, const QString& file);
 
 // Plays the six events: the user's file for the event when it exists, else the built-in sound.
 class SoundEffects {
@@ -35,6 +39,8 @@ public:
     // The built-in sound of an event as a file the player can open (unpacked once from the
     // program's resources into the cache folder).
     static QString builtInSoundFile(SoundEvent event);
+    // What an event plays: `file` when it names a file, else the built-in sound.
+    static QString fileToPlay(SoundEvent event, const QString& file);
 
 private:
     const AppSettings& settings_;

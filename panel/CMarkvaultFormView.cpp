@@ -38,24 +38,6 @@ using shell::Text;
 constexpr std::array kTabs{PanelTab::AllItems, PanelTab::HotItems, PanelTab::LastItems};
 constexpr std::array kTabTexts{Text::PanelTabAllItems, Text::PanelTabHotItems, Text::PanelTabLastVisited};
 
-bool isTreeCommand(int id) {
-    switch (id) {
-    case command::kNewItem:
-    case command::kNewChildItem:
-    case command::kEdit:
-    case command::kDelete:
-    case command::kExpandAll:
-    case command::kCollapseAll:
-    case command::kMoveLeft:
-    case command::kMoveRight:
-    case command::kMoveUp:
-    case command::kMoveDown:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<QFont> askFont(const QFont& current, QWidget* parent) {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, current, parent);
@@ -110,8 +92,7 @@ CMarkvaultFormView::CMarkvaultFormView(store::BookmarkDocument& document, shell:
 CMarkvaultFormView::~CMarkvaultFormView() = default;
 
 void CMarkvaultFormView::connectControls() {
-    tree_->setEditHook(
-        [this](store::BookmarkItem* item) { return BookmarkSheet(context_, icons_, document_, *item, this).run(); });
+    tree_->setEditHook([this](store::BookmarkItem* item) { return editItem(item); });
     connect(tree_, &CMultiTree::visited, this, &CMarkvaultFormView::addToLastVisited);
     connect(tree_, &CMultiTree::commandRequested, this, &CMarkvaultFormView::routeTreeCommand);
     connect(tree_, &CMultiTree::commandStateChanged, this, &CMarkvaultFormView::commandStateChanged);
@@ -132,9 +113,8 @@ void CMarkvaultFormView::connectControls() {
         document_, context_.browsers(), context_.shell(),
         exchange::BookmarkVisitor::Hooks{[this](store::BookmarkItem* item) { editItem(item); },
                                          [this](const store::BookmarkRecord& record) { addToLastVisited(record); }});
-    hotModel_->setHooks(
-        {[this](store::BookmarkItem* item) { hotVisitor_->visit(item); },
-         [this](store::BookmarkItem* item) { return BookmarkSheet(context_, icons_, document_, *item, this).run(); }});
+    hotModel_->setHooks({[this](store::BookmarkItem* item) { hotVisitor_->visit(item); },
+                         [this](store::BookmarkItem* item) { return editItem(item); }});
     lastModel_->setOpener([this](const store::LastVisitEntry& entry) {
         exchange::openLink(context_.browsers(), context_.shell(), entry.address, entry.browser, entry.browserVariant);
     });
@@ -153,9 +133,7 @@ void CMarkvaultFormView::connectControls() {
     });
     // There is no maker's site: the caption opens the program's own pages shipped beside it.
     connect(caption_, &QLabel::linkActivated, this, [this] {
-        context_.shell().openAddress(shell::webPagePath(shell::WebPage::Home,
-                                                        QCoreApplication::applicationDirPath() + QLatin1Char('/'),
-                                                        shell::systemLanguageId()));
+        context_.shell().openAddress(shell::shippedWebPage(shell::WebPage::Home));
     });
 }
 
@@ -299,7 +277,7 @@ bool CMarkvaultFormView::execute(int id) {
         assignBrowser(id - command::kDefaultBrowser);
         return true;
     }
-    if (!isTreeCommand(id)) {
+    if (!CMultiTree::isTreeCommand(id)) {
         return false;
     }
     if (!availability(id).enabled) {
@@ -354,10 +332,8 @@ void CMarkvaultFormView::listChanged() {
     Q_EMIT commandStateChanged();
 }
 
-void CMarkvaultFormView::editItem(store::BookmarkItem* item) {
-    if (item != nullptr) {
-        BookmarkSheet(context_, icons_, document_, *item, this).run();
-    }
+bool CMarkvaultFormView::editItem(store::BookmarkItem* item) {
+    return item != nullptr && BookmarkSheet(context_, icons_, document_, *item, this).run();
 }
 
 void CMarkvaultFormView::writeDesktopShortcut() {
@@ -409,13 +385,17 @@ int CMarkvaultFormView::markHot() {
 void CMarkvaultFormView::assignBrowser(int position) {
     const store::BrowserChoice choice = context_.browsers().browserFromMenuPosition(position);
     std::vector<store::BookmarkItem*> items;
+    const store::BookmarkItem* taken = nullptr;
     for (store::BookmarkItem* selected : tree_->selectedItems()) {
-        // A marked folder and its marked child are both in the selection; each item once.
+        // A marked folder and its marked child are both in the selection, the child after the
+        // folder (display order); it was taken with the folder already.
+        if (taken != nullptr && taken->contains(selected)) {
+            continue;
+        }
+        taken = selected;
         for (store::BookmarkItem* item = selected; item != nullptr && selected->contains(item);
              item = document_.tree().nextInPreOrder(item)) {
-            if (std::find(items.begin(), items.end(), item) == items.end()) {
-                items.push_back(item);
-            }
+            items.push_back(item);
         }
     }
     tree_->setUpdatesEnabled(false);

@@ -141,7 +141,8 @@ private:
     void routeTreeCommand(int command);
     bool executeOnList(int command);
     CDragAndDropListBox* currentList() const;
-    void editItem(store::BookmarkItem* item);
+    // The property sheet for the item; true when it closed with OK and the record changed.
+    bool editItem(store::BookmarkItem* item);
     void visitFocusedOrEdit();
     void writeDesktopShortcut();
     store::BookmarkItem* grabParent() const;

@@ -4,6 +4,7 @@
 #include "panel/BookmarkTreeModel.h"
 #include "panel/IconList.h"
 #include "panel/ShownItems.h"
+#include "panel/TooltipTexts.h"
 #include "panel/TreeBranchPainter.h"
 #include "panel/TreeCommandIds.h"
 #include "panel/TreeCommandState.h"
@@ -14,7 +15,6 @@
 #include "panel/TreeKeyMap.h"
 #include "panel/TreeRubberBand.h"
 #include "panel/TreeSelection.h"
-#include "panel/TreeTooltip.h"
 #include "shell/AppContext.h"
 #include "store/BookmarkDocument.h"
 
@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
 
 namespace mv::panel {
@@ -106,7 +107,7 @@ CMultiTree::CMultiTree(store::BookmarkDocument& document, shell::AppContext& con
     renameTimer_.setSingleShot(true);
     renameTimer_.setInterval(QApplication::doubleClickInterval());
     connect(&renameTimer_, &QTimer::timeout, this, [this] {
-        if (BookmarkItem* item = document_.tree().itemForHandle(renameCandidate_); item != nullptr && !item->isRoot()) {
+        if (BookmarkItem* item = itemFor(renameCandidate_)) {
             startRename(item);
         }
     });
@@ -241,7 +242,7 @@ void CMultiTree::scrollPageLeft() {
     horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
 }
 
-bool CMultiTree::hasMoved(const QPoint& from, const QPoint& to) const {
+bool CMultiTree::hasMoved(const QPoint& from, const QPoint& to) {
     const int distance = QApplication::startDragDistance();
     return std::abs(to.x() - from.x()) > distance || std::abs(to.y() - from.y()) > distance;
 }
@@ -263,16 +264,8 @@ void CMultiTree::followExpansionBelow(BookmarkItem* item) {
     if (item == nullptr) {
         return;
     }
-    std::vector<BookmarkItem*> pending{item};
-    while (!pending.empty()) {
-        BookmarkItem* next = pending.back();
-        pending.pop_back();
-        followExpansion(next);
-        for (int row = 0; row < next->childCount(); ++row) {
-            if (next->child(row)->childCount() > 0) {
-                pending.push_back(next->child(row));
-            }
-        }
+    for (BookmarkItem* folder : foldersOf(item)) {
+        followExpansion(folder);
     }
 }
 
@@ -315,6 +308,11 @@ void CMultiTree::currentChanged(const QModelIndex& current, const QModelIndex& p
 }
 
 // ---- commands
+
+bool CMultiTree::isTreeCommand(int command) {
+    return std::any_of(kTreeCommands.begin(), kTreeCommands.end(),
+                       [command](const CommandRoute& route) { return route.command == command; });
+}
 
 bool CMultiTree::execute(int command) {
     for (const CommandRoute& route : kTreeCommands) {
@@ -619,7 +617,7 @@ void CMultiTree::mouseMoveEvent(QMouseEvent* event) {
         }
         const Press press = *press_;
         press_.reset();
-        BookmarkItem* item = pressedItem(press);
+        BookmarkItem* item = itemFor(press.item);
         if (item == nullptr) {
             return;
         }
@@ -659,7 +657,7 @@ void CMultiTree::mouseReleaseEvent(QMouseEvent* event) {
     if (press_ && event->button() == press_->button) {
         const Press press = *press_;
         press_.reset();
-        if (BookmarkItem* item = pressedItem(press)) {
+        if (BookmarkItem* item = itemFor(press.item)) {
             finishClick(press, item);
         }
         return;
@@ -669,8 +667,8 @@ void CMultiTree::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-BookmarkItem* CMultiTree::pressedItem(const Press& press) const {
-    BookmarkItem* item = document_.tree().itemForHandle(press.item);
+BookmarkItem* CMultiTree::itemFor(std::uint32_t handle) const {
+    BookmarkItem* item = document_.tree().itemForHandle(handle);
     return item != nullptr && !item->isRoot() ? item : nullptr;
 }
 
@@ -728,7 +726,7 @@ void CMultiTree::doubleClick(const TreeHit& hit, Qt::MouseButton button, Qt::Key
         break;
     }
     // The sheet or the visit may have changed the tree meanwhile.
-    BookmarkItem* item = handle != 0 ? document_.tree().itemForHandle(handle) : nullptr;
+    BookmarkItem* item = itemFor(handle);
     if (what.togglesFolder && item != nullptr) {
         toggleExpansion(item);
     }
@@ -754,9 +752,7 @@ void CMultiTree::showTooltip(QHelpEvent* event) {
         return;
     }
     const BookmarkItem* item = hit.region == TreeHitRegion::Label ? hit.item : nullptr;
-    const TreeTooltipTexts texts{context_.text(shell::Text::TreeTipVisit), context_.text(shell::Text::TreeTipEdit),
-                                 context_.text(shell::Text::TreeTipItemsCount)};
-    const QString text = treeTooltip(item, texts, context_.set().tooltipShowsLogin != 0);
+    const QString text = treeTooltip(item, tooltipTexts(context_.texts()), context_.set().tooltipShowsLogin != 0);
     QToolTip::showText(event->globalPos(), text, viewport(), item != nullptr ? hit.label : viewport()->rect());
 }
 

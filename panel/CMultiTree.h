@@ -71,6 +71,8 @@ public:
     int selectedCount() const;
     BookmarkTreeModel& treeModel() const { return *model_; }
     QModelIndex indexOf(const store::BookmarkItem* item) const;
+    // The item with this handle, unless it went meanwhile (handle 0 names none).
+    store::BookmarkItem* itemFor(std::uint32_t handle) const;
 
     // What lies under a point of the viewport.
     TreeHit hitTest(const QPoint& position) const;
@@ -86,6 +88,11 @@ public:
     bool contextMenuPending() const { return contextMenuTimer_.isActive(); }
     // The selected-items status: "Selected items : 3", or empty for the frame's idle prompt.
     QString selectedItemsStatus() const;
+
+    // The ids execute() runs.
+    static bool isTreeCommand(int command);
+    // Whether the pointer went far enough from a press for a drag or a band to start.
+    static bool hasMoved(const QPoint& from, const QPoint& to);
 
 public Q_SLOTS:
     // Runs one of the tree commands by its id; the result is that of the command, false for ids
@@ -159,7 +166,6 @@ private:
     void pressItem(QMouseEvent* event, const TreeHit& hit, TreePressAction action);
     void finishClick(const Press& press, store::BookmarkItem* item);
     void bandEnded(Qt::MouseButton button);
-    store::BookmarkItem* pressedItem(const Press& press) const;
     void doubleClick(const TreeHit& hit, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void toggleOrVisit();
     void toggleExpansion(store::BookmarkItem* item);
@@ -167,7 +173,6 @@ private:
     void startRename(store::BookmarkItem* item);
     void openContextMenu();
     void showTooltip(QHelpEvent* event);
-    bool hasMoved(const QPoint& from, const QPoint& to) const;
     bool move(TreeCommands::Move direction);
     bool createAndRename(bool asChild);
     void platformKey(QKeyEvent* event);

@@ -25,7 +25,7 @@ void RubberBandSelection::begin(Qt::KeyboardModifiers modifiers) {
 void RubberBandSelection::open() {
     open_ = true;
     if (!withModifier()) {
-        tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+        unmarkAll();
     }
 }
 
@@ -47,16 +47,20 @@ void RubberBandSelection::apply(BookmarkItem* item, bool inside) {
     }
 }
 
+void RubberBandSelection::unmarkAll() {
+    tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+}
+
 void RubberBandSelection::finish() {
     if (!open_ && !withModifier()) {
-        tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+        unmarkAll();
     }
     open_ = false;
     remembered_.clear();
 }
 
 void RubberBandSelection::cancel() {
-    tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+    unmarkAll();
     open_ = false;
     remembered_.clear();
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     bool withModifier() const { return ctrl_ || shift_; }
+    void unmarkAll();
 
     store::BookmarkTree& tree_;
     std::unordered_set<const store::BookmarkItem*> remembered_;

@@ -23,16 +23,17 @@ BookmarkItem* firstShown(const store::BookmarkTree& tree) {
     return tree.firstItem();
 }
 
-BookmarkItem* shownBelow(const BookmarkItem* item) {
-    if (showsChildren(item)) {
-        return item->child(0);
-    }
+BookmarkItem* nextAfterSubtree(const BookmarkItem* item) {
     for (const BookmarkItem* up = item; up != nullptr && !up->isRoot(); up = up->parent()) {
         if (up->row() + 1 < up->parent()->childCount()) {
             return up->parent()->child(up->row() + 1);
         }
     }
     return nullptr;
+}
+
+BookmarkItem* shownBelow(const BookmarkItem* item) {
+    return showsChildren(item) ? item->child(0) : nextAfterSubtree(item);
 }
 
 BookmarkItem* shownAbove(const BookmarkItem* item) {

@@ -16,6 +16,8 @@ bool isShown(const store::BookmarkItem* item);
 // An expanded item with children, whose children are therefore shown when it is.
 bool showsChildren(const store::BookmarkItem* item);
 store::BookmarkItem* firstShown(const store::BookmarkTree& tree);
+// The item that follows `item` and all its descendants in pre-order; none at the tree's end.
+store::BookmarkItem* nextAfterSubtree(const store::BookmarkItem* item);
 // The shown item directly below / above a shown item; none at either end.
 store::BookmarkItem* shownBelow(const store::BookmarkItem* item);
 store::BookmarkItem* shownAbove(const store::BookmarkItem* item);

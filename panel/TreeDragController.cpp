@@ -20,8 +20,6 @@ TreeDragController::TreeDragController(CMultiTree& view, Parts parts) : QObject(
     connect(&parts_.document.tree(), &store::BookmarkTree::resetDone, this, [this] {
         if (dragging_) {
             end();
-            QApplication::restoreOverrideCursor();
-            mode_ = DropMode::None;
         }
     });
 }
@@ -94,18 +92,13 @@ void TreeDragController::move(const QPoint& position, const QPoint& globalPositi
     if (parts_.context.set().expandWhileDragging != 0 && hover_.moveOver(hit.item) && hit.item->childCount() > 0) {
         parts_.expansion.setExpanded(hit.item, true);
     }
-    const BookmarkItem* dragged = resolve(dragged_);
+    const BookmarkItem* dragged = view_.itemFor(dragged_);
     setMode(dragged != nullptr ? dropModeFor(hit.item, hit.region, dragged) : DropMode::NoDrop);
     if (!several_ && parts_.delegate.dropHighlight() != hit.item) {
         parts_.delegate.setDropHighlight(hit.item);
         view_.viewport()->update();
     }
     target_ = hit.item->handle();
-}
-
-BookmarkItem* TreeDragController::resolve(std::uint32_t handle) const {
-    BookmarkItem* item = handle != 0 ? parts_.document.tree().itemForHandle(handle) : nullptr;
-    return item != nullptr && !item->isRoot() ? item : nullptr;
 }
 
 void TreeDragController::scrollStep() {
@@ -117,28 +110,29 @@ void TreeDragController::end() {
     scrollDirection_ = 0;
     image_.reset();
     parts_.delegate.setDropHighlight(nullptr);
+    QApplication::restoreOverrideCursor();
+    mode_ = DropMode::None;
+    dragged_ = 0;
+    target_ = 0;
     dragging_ = false;
 }
 
 bool TreeDragController::drop() {
-    scrollTimer_.stop();
-    scrollDirection_ = 0;
     if (!dragging_) {
         return false;
     }
+    BookmarkItem* dragged = view_.itemFor(dragged_);
+    BookmarkItem* target = view_.itemFor(target_);
+    const DropMode mode = mode_;
     end();
     view_.setUpdatesEnabled(false);
-    const DropPlan plan = planDrop(resolve(dragged_), resolve(target_), mode_, parts_.selection.marked());
+    const DropPlan plan = planDrop(dragged, target, mode, parts_.selection.marked());
     const bool moved = performDrop(parts_.document, parts_.selection, parts_.expansion, plan);
     const bool tooDeep = !moved && plan.nestsTooDeep();
     if (plan.parent != nullptr) {
         view_.scrollPageLeft();
     }
     view_.setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
-    mode_ = DropMode::None;
-    dragged_ = 0;
-    target_ = 0;
     Q_EMIT marksChanged();
     if (tooDeep) {
         Q_EMIT nestingLimitReached();

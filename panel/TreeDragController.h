@@ -72,7 +72,6 @@ private:
     void followEdges(const QPoint& position);
     void setMode(DropMode mode);
     void end();
-    store::BookmarkItem* resolve(std::uint32_t handle) const;
 
     CMultiTree& view_;
     Parts parts_;

@@ -77,16 +77,16 @@ QCursor makeCursor(void (*drawSign)(QPainter&)) {
 } // namespace
 
 QPixmap treeDragImage(const std::vector<BookmarkItem*>& items, const IconList& icons, const QFont& font) {
-    const QFontMetrics metrics(font);
     const int rows = std::min(static_cast<int>(items.size()), kMostRows);
+    if (rows == 0) {
+        return {};
+    }
+    const QFontMetrics metrics(font);
     const int rowHeight = std::max(kIconSize, metrics.height()) + 2;
     const int textLeft = kIconLeft + kIconSize + kTextGap;
     int width = 0;
     for (int row = 0; row < rows; ++row) {
         width = std::max(width, textLeft + metrics.horizontalAdvance(items[static_cast<std::size_t>(row)]->title()));
-    }
-    if (rows == 0) {
-        return {};
     }
     QImage image(width + 2, rows * rowHeight, QImage::Format_RGB32);
     image.fill(Qt::white);

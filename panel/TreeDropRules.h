@@ -48,7 +48,6 @@ struct DropPlan {
     std::vector<store::BookmarkItem*> items; // in display order
     bool into = false;
 
-    bool movesSomething() const { return parent != nullptr && !items.empty(); }
     // True when one of the items may not go below the parent for the nesting limit.
     bool nestsTooDeep() const;
 };

@@ -3,15 +3,10 @@
 #include "panel/TreeSelection.h"
 #include "store/BookmarkTree.h"
 
-#include <vector>
-
 namespace mv::panel {
 
 using store::BookmarkItem;
 
-namespace {
-
-// The item and its descendants that have children, parents before their children.
 std::vector<BookmarkItem*> foldersOf(BookmarkItem* item) {
     std::vector<BookmarkItem*> folders;
     std::vector<BookmarkItem*> pending{item};
@@ -28,8 +23,6 @@ std::vector<BookmarkItem*> foldersOf(BookmarkItem* item) {
     }
     return folders;
 }
-
-} // namespace
 
 TreeExpansion::TreeExpansion(store::BookmarkTree& tree, TreeSelection& selection)
     : tree_(tree), selection_(selection) {}

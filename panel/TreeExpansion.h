@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace mv::store {
 class BookmarkItem;
 class BookmarkTree;
@@ -8,6 +10,9 @@ class BookmarkTree;
 namespace mv::panel {
 
 class TreeSelection;
+
+// The item and its descendants that have children, parents before their children.
+std::vector<store::BookmarkItem*> foldersOf(store::BookmarkItem* item);
 
 // Expanding and collapsing items of the tree. The expansion is the tree's own state, which the
 // view follows; collapsing takes the marks below the folder with it.

@@ -14,10 +14,6 @@ enum class TreeHitRegion {
     Right, // the rest of the row, right of the label
 };
 
-inline bool isOnItem(TreeHitRegion region) {
-    return region != TreeHitRegion::Nowhere;
-}
-
 enum class TreePressAction {
     None,
     PlatformClick,   // the tree view's own click: the caret moves on release, a drag may start

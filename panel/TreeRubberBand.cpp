@@ -4,7 +4,6 @@
 #include "panel/ShownItems.h"
 #include "store/BookmarkTree.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -76,9 +75,7 @@ void TreeRubberBand::move(const QPoint& position) {
     }
     pointer_ = position;
     if (!rules_.isOpen()) {
-        const QPoint travelled = pointer_ + contentOffset() - pressInContent_;
-        const int distance = QApplication::startDragDistance();
-        if (std::abs(travelled.x()) <= distance && std::abs(travelled.y()) <= distance) {
+        if (!CMultiTree::hasMoved(pressInContent_, pointer_ + contentOffset())) {
             return;
         }
         rules_.open();

@@ -122,12 +122,7 @@ void TreeSelection::selectNone() {
 void TreeSelection::collapsed(BookmarkItem* folder) {
     BookmarkItem* const focus = tree_.currentItem();
     bool focusBelow = false;
-    const BookmarkItem* end = nullptr;
-    for (const BookmarkItem* up = folder; end == nullptr && up != nullptr && !up->isRoot(); up = up->parent()) {
-        if (up->row() + 1 < up->parent()->childCount()) {
-            end = up->parent()->child(up->row() + 1);
-        }
-    }
+    const BookmarkItem* end = nextAfterSubtree(folder);
     for (BookmarkItem* item = tree_.nextInPreOrder(folder); item != nullptr && item != end;
          item = tree_.nextInPreOrder(item)) {
         tree_.setMarked(item, false);

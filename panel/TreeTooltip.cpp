@@ -1,8 +1,6 @@
 #include "panel/TreeTooltip.h"
 
-#include "store/BookmarkTree.h"
-
-#include <vector>
+#include "store/TreeWalk.h"
 
 namespace mv::panel {
 
@@ -16,15 +14,8 @@ constexpr QLatin1String kEllipsis("...");
 
 int descendantCount(const BookmarkItem* item) {
     int count = 0;
-    std::vector<const BookmarkItem*> pending{item};
-    while (!pending.empty()) {
-        const BookmarkItem* next = pending.back();
-        pending.pop_back();
-        count += next->childCount();
-        for (int row = 0; row < next->childCount(); ++row) {
-            pending.push_back(next->child(row));
-        }
-    }
+    store::walkTree(
+        item, [&count](const BookmarkItem*, int) { ++count; }, [](const BookmarkItem*, int) {});
     return count;
 }
 

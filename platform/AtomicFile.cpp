@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/SystemError.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -156,10 +158,7 @@ QString WriteOutcome::reason() const {
     if (error == 0) {
         return {};
     }
-    // Not strerror(): its buffer is shared by every thread. GNU strerror_r returns the text itself,
-    // either a constant or written into the buffer.
-    char buffer[256];
-    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
+    return systemErrorText(error);
 }
 
 unsigned permissionsUnderUmask() {

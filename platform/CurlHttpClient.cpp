@@ -38,7 +38,7 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     buffer->content->append(data, bytes);
-    return size * count;
+    return received;
 }
 
 } // namespace

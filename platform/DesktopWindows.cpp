@@ -71,18 +71,6 @@ public:
         return process;
     }
 
-    QPoint pointer() override {
-        Window root = None;
-        Window child = None;
-        int rootX = 0;
-        int rootY = 0;
-        int windowX = 0;
-        int windowY = 0;
-        unsigned int mask = 0;
-        XQueryPointer(display_, root_, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask);
-        return {rootX, rootY};
-    }
-
 private:
     std::optional<Property> property(Window window, Atom name, long maxLongs) const {
         Property result;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -18,7 +17,7 @@ struct WindowProcess {
 };
 
 // The desktop's windows as the window manager sees them: which one the user works in, whose
-// process it belongs to, where the pointer is.
+// process it belongs to.
 class DesktopWindows {
 public:
     virtual ~DesktopWindows() = default;
@@ -29,8 +28,6 @@ public:
     // The process that shows the window, by the pid the window announces, else by the X server's
     // record of the client that made it; with the program it runs and the window's title.
     virtual WindowProcess processOf(WindowId window) = 0;
-    // The pointer's position on the screen, in the X server's pixels.
-    virtual QPoint pointer() = 0;
 
     // None when there is no X display (no DISPLAY, a Wayland session).
     static std::unique_ptr<DesktopWindows> x11();

@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "platform/SystemError.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -68,8 +70,7 @@ QString defaultLockFolder() {
 
 QString LockFailure::reason() const {
     if (systemError != 0) {
-        char buffer[256];
-        return QString::fromLocal8Bit(strerror_r(systemError, buffer, sizeof buffer));
+        return systemErrorText(systemError);
     }
     return holderPid > 0 ? QStringLiteral("held by process %1").arg(holderPid)
                          : QStringLiteral("held by another process");

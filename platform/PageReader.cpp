@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <string>
 #include <thread>
+#include <unordered_map>
 
 // GLib names its signal members "signals"; with Qt's keywords off they do not clash, but its
 // headers still come after Qt's.
@@ -69,10 +71,9 @@ private:
 
 // The process behind an application's bus name, asked of the bus itself (libatspi's own
 // question waits without any limit).
-qint64 processOf(AtspiAccessible* application, const Deadline& deadline) {
-    const AtspiApplication* owner = ATSPI_OBJECT(application)->app;
+qint64 processOf(const char* busName, const Deadline& deadline) {
     DBusConnection* bus = atspi_get_a11y_bus();
-    if (owner == nullptr || owner->bus_name == nullptr || bus == nullptr || deadline.leftMs() <= 0) {
+    if (bus == nullptr || deadline.leftMs() <= 0) {
         return 0;
     }
     DBusMessage* question = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -80,8 +81,7 @@ qint64 processOf(AtspiAccessible* application, const Deadline& deadline) {
     if (question == nullptr) {
         return 0;
     }
-    const char* name = owner->bus_name;
-    dbus_message_append_args(question, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+    dbus_message_append_args(question, DBUS_TYPE_STRING, &busName, DBUS_TYPE_INVALID);
     DBusError error;
     dbus_error_init(&error);
     DBusMessage* answer = dbus_connection_send_with_reply_and_block(bus, question, deadline.leftMs(), &error);
@@ -114,7 +114,7 @@ public:
         const int applications = atspi_accessible_get_child_count(desktop.get(), nullptr);
         for (int index = 0; index < applications && deadline.arm(); ++index) {
             const Ref<AtspiAccessible> application(atspi_accessible_get_child_at_index(desktop.get(), index, nullptr));
-            if (!application || processOf(application.get(), deadline) != pid) {
+            if (!application || processOfApplication(application.get(), deadline) != pid) {
                 continue;
             }
             if (auto page = pageOf(application.get(), windowTitle, deadline)) {
@@ -125,6 +125,23 @@ public:
     }
 
 private:
+    // The bus never gives an application's unique name to another connection, so each name's
+    // process is asked once, not on every read.
+    qint64 processOfApplication(AtspiAccessible* application, const Deadline& deadline) {
+        const AtspiApplication* owner = ATSPI_OBJECT(application)->app;
+        if (owner == nullptr || owner->bus_name == nullptr) {
+            return 0;
+        }
+        if (const auto known = processes_.find(owner->bus_name); known != processes_.end()) {
+            return known->second;
+        }
+        const qint64 pid = processOf(owner->bus_name, deadline);
+        if (pid > 0) {
+            processes_.emplace(owner->bus_name, pid);
+        }
+        return pid;
+    }
+
     static std::optional<BrowserPage> pageOf(AtspiAccessible* application, const QString& windowTitle,
                                              const Deadline& deadline) {
         const Ref<AtspiAccessible> frame = shownFrame(application, windowTitle, deadline);
@@ -232,6 +249,8 @@ private:
         }
         return nullptr;
     }
+
+    std::unordered_map<std::string, qint64> processes_; // by unique bus name
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/SafeRead.h"
 
+#include "platform/SystemError.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -92,9 +94,6 @@ QByteArray contentDigest(const QByteArray& bytes) {
 }
 
 QString ReadOutcome::reason() const {
-    char buffer[256];
-    const QString system =
-        systemError != 0 ? QString::fromLocal8Bit(strerror_r(systemError, buffer, sizeof buffer)) : QString();
     switch (error) {
     case ReadError::None:
         return {};
@@ -105,7 +104,7 @@ QString ReadOutcome::reason() const {
     case ReadError::TooLarge:
         return QStringLiteral("the file is too large");
     case ReadError::CannotRead:
-        return system.isEmpty() ? QStringLiteral("cannot read it") : system;
+        return systemError == 0 ? QStringLiteral("cannot read it") : systemErrorText(systemError);
     }
     return {};
 }

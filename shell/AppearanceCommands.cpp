@@ -8,7 +8,6 @@
 #include "shell/Skins.h"
 #include "shell/WebPages.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 namespace mv::shell {
@@ -21,8 +20,7 @@ void openPageAfterPrompt(AppContext& context, exchange::PromptSwitch& prompts, e
                          WebPage page) {
     // A notice, not a question: the page opens whatever the answer.
     prompts.askPrompt(kind);
-    context.shell().openAddress(
-        webPagePath(page, QCoreApplication::applicationDirPath() + QLatin1Char('/'), systemLanguageId()));
+    context.shell().openAddress(shippedWebPage(page));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shell/AppContext.h"
 #include "shell/AppMessage.h"
 #include "shell/CAboutDlg.h"
+#include "shell/CMarkvaultApp.h"
 #include "shell/CMarkvaultDoc.h"
 #include "shell/CommandActions.h"
 #include "shell/CommandIcons.h"
@@ -324,10 +325,10 @@ bool CMainFrame::runFrameCommand(int id) {
         showPanel();
         return true;
     case command::kHelp:
-        openWebPage(static_cast<int>(WebPage::Help));
+        openWebPage(WebPage::Help);
         return true;
     case command::kLicense:
-        openLicense();
+        openWebPage(WebPage::License);
         return true;
     case command::kAbout:
         showAbout();
@@ -406,13 +407,8 @@ void CMainFrame::setClassicMode(bool classic) {
     updateCommandStates();
 }
 
-void CMainFrame::openWebPage(int page) {
-    context_.shell().openAddress(webPagePath(
-        static_cast<WebPage>(page), QCoreApplication::applicationDirPath() + QLatin1Char('/'), systemLanguageId()));
-}
-
-void CMainFrame::openLicense() {
-    openWebPage(static_cast<int>(WebPage::License));
+void CMainFrame::openWebPage(WebPage page) {
+    context_.shell().openAddress(shippedWebPage(page));
 }
 
 void CMainFrame::showAbout() {
@@ -577,12 +573,8 @@ void CMainFrame::commonEnding() {
 }
 
 void CMainFrame::onHandOver(const QString& commandLine) {
-    QString path = commandLine.trimmed();
-    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"'))) {
-        path = path.mid(1, path.size() - 2);
-    }
     // Only a database is opened: anything else would replace the open database by an empty one.
-    if (path.endsWith(QStringLiteral(".mvd"), Qt::CaseInsensitive)) {
+    if (const QString path = databasePathIn(commandLine); !path.isEmpty()) {
         doc_->openFromAnotherInstance(path);
     }
     showPanel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/SettingsBlocks.h"
+#include "shell/WebPages.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -132,8 +133,7 @@ private:
     bool runFrameCommand(int command);
     bool runToolsCommand(int command);
     bool runViewCommand(int command);
-    void openWebPage(int page);
-    void openLicense();
+    void openWebPage(WebPage page);
     void showAbout();
     void showStatus(const QString& text);
 

@@ -47,13 +47,6 @@ int tellNoDisplay() {
     return kExitFailure;
 }
 
-QString withoutQuotes(const QString& text) {
-    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
-        return text.mid(1, text.size() - 2);
-    }
-    return text;
-}
-
 // SIGTERM (a logout without a session manager, `kill`) ends the program as Exit does. The handler
 // only writes to a pipe; the event loop does the rest.
 class TerminationWatch {
@@ -200,6 +193,14 @@ int runWindows(int& argc, char** argv, const StartRequest& request) {
 
 } // namespace
 
+QString databasePathIn(const QString& commandLine) {
+    QString path = commandLine.trimmed();
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"'))) {
+        path = path.mid(1, path.size() - 2);
+    }
+    return path.endsWith(QStringLiteral(".mvd"), Qt::CaseInsensitive) ? path : QString();
+}
+
 StartRequest StartRequest::parse(const QStringList& arguments) {
     StartRequest request;
     request.commandLine = arguments.mid(1).join(QLatin1Char(' '));
@@ -209,10 +210,7 @@ StartRequest StartRequest::parse(const QStringList& arguments) {
     } else if (line.compare(QStringLiteral("-x"), Qt::CaseInsensitive) == 0) {
         request.kind = Kind::RemoveTraces;
     } else {
-        const QString path = withoutQuotes(line);
-        if (path.endsWith(QStringLiteral(".mvd"), Qt::CaseInsensitive)) {
-            request.databasePath = path;
-        }
+        request.databasePath = databasePathIn(line);
     }
     return request;
 }

@@ -15,6 +15,10 @@ struct StartRequest {
     static StartRequest parse(const QStringList& arguments);
 };
 
+// The database a command line names: the whole line, trimmed and without surrounding quotes, when
+// it ends in ".mvd"; else empty. Only a database is opened, whether at start or handed over.
+QString databasePathIn(const QString& commandLine);
+
 // The window program from start to exit: the switches, the hand-over to a running copy, the
 // profile, browsers, language and skin, the first database, the first-run actions, the message loop,
 // and the saves at the end.

@@ -54,46 +54,40 @@ ConflictChoice askAboutConflict(AppContext& context, QWidget* parent) {
     return box.clickedButton() == overwrite ? ConflictChoice::Overwrite : ConflictChoice::Cancel;
 }
 
-} // namespace
-
-QString fileResultText(const LocalisedTexts& texts, const store::FileResult& result) {
-    Text reason = Text::MessageFileUnreadable;
-    switch (result.error) {
+// The reason of a failed open or save; an unreadable file covers everything else.
+Text reasonOf(store::FileError error) {
+    switch (error) {
     case store::FileError::NotFound:
-        reason = Text::MessageFileNotFound;
-        break;
+        return Text::MessageFileNotFound;
     case store::FileError::NotDatabase:
-        reason = Text::MessageNotDatabase;
-        break;
+        return Text::MessageNotDatabase;
     case store::FileError::Damaged:
-        reason = Text::MessageDatabaseDamaged;
-        break;
+        return Text::MessageDatabaseDamaged;
     case store::FileError::WrongPassword:
-        reason = Text::MessageInvalidPassword;
-        break;
+        return Text::MessageInvalidPassword;
     case store::FileError::Cancelled:
-        reason = Text::MessageNoPassword;
-        break;
+        return Text::MessageNoPassword;
     case store::FileError::CannotWrite:
-        reason = Text::MessageCannotWrite;
-        break;
+        return Text::MessageCannotWrite;
     case store::FileError::Locked:
-        reason = Text::MessageFileLocked;
-        break;
+        return Text::MessageFileLocked;
     case store::FileError::ChangedOnDisk:
-        reason = Text::MessageChangedOnDisk;
-        break;
+        return Text::MessageChangedOnDisk;
     case store::FileError::PartlyLoaded:
-        reason = Text::MessagePartlyLoaded;
-        break;
+        return Text::MessagePartlyLoaded;
     case store::FileError::HardLinked:
-        reason = Text::MessageHardLinked;
-        break;
+        return Text::MessageHardLinked;
     case store::FileError::None:
     case store::FileError::CannotRead:
         break;
     }
-    const QString text = texts.text(reason);
+    return Text::MessageFileUnreadable;
+}
+
+} // namespace
+
+QString fileResultText(const LocalisedTexts& texts, const store::FileResult& result) {
+    const QString text = texts.text(reasonOf(result.error));
     return result.reason.isEmpty() ? text : QStringLiteral("%1\n(%2)").arg(text, result.reason);
 }
 
@@ -142,11 +136,7 @@ CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, AppContext& cont
         }
         return dialog.header();
     };
-    connect(&document_, &store::BookmarkDocument::pathChanged, this, [this] { Q_EMIT titleChanged(title()); });
-}
-
-QString CMarkvaultDoc::title() const {
-    return document_.path().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(document_.path()).fileName();
+    connect(&document_, &store::BookmarkDocument::pathChanged, this, &CMarkvaultDoc::titleChanged);
 }
 
 store::PasswordPrompt CMarkvaultDoc::passwordPrompt(const QString& path) const {
@@ -172,7 +162,7 @@ void CMarkvaultDoc::newDocument() {
     document_.startNew();
     view_.resetPanel();
     document_.setModified(true);
-    Q_EMIT titleChanged(title());
+    Q_EMIT titleChanged();
 }
 
 void CMarkvaultDoc::openCommand() {
@@ -192,7 +182,7 @@ bool CMarkvaultDoc::openDocument(const QString& path) {
     } else if (result.error != store::FileError::Cancelled) {
         showFailure(Text::MessageOpenFailed, result, path);
     }
-    Q_EMIT titleChanged(title());
+    Q_EMIT titleChanged();
     return result.ok();
 }
 
@@ -213,7 +203,7 @@ void CMarkvaultDoc::reload() {
     }
     warnIfPartial(result, path);
     view_.loadLastVisited();
-    Q_EMIT titleChanged(title());
+    Q_EMIT titleChanged();
 }
 
 void CMarkvaultDoc::openFromAnotherInstance(const QString& path) {
@@ -223,7 +213,7 @@ void CMarkvaultDoc::openFromAnotherInstance(const QString& path) {
     }
     document_.startNew();
     document_.setModified(true);
-    Q_EMIT titleChanged(title());
+    Q_EMIT titleChanged();
 }
 
 // Save ---------------------------------------------------------------------------------------------
@@ -302,7 +292,7 @@ bool CMarkvaultDoc::finishSave(const store::FileResult& result, const QString& p
     }
     view_.setReloadPossible(true);
     opened(document_.path());
-    Q_EMIT titleChanged(title());
+    Q_EMIT titleChanged();
     return true;
 }
 

@@ -86,12 +86,11 @@ public:
     // Saves to the path, which becomes the document's; failures are told and keep the changes.
     bool saveTo(const QString& path);
 
-    // The window title: "<file name> - Markvault Lite", "Untitled - Markvault Lite".
-    QString title() const;
     const QStringList& recentFiles() const { return recent_.files(); }
 
 Q_SIGNALS:
-    void titleChanged(const QString& title);
+    // The path or the open database changed: the window title follows.
+    void titleChanged();
     void recentFilesChanged();
 
 private:

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace mv::shell {
 namespace {
@@ -92,6 +94,11 @@ bool isCheckable(int id) {
     }
 }
 
+const Row* rowOf(int id) {
+    const auto* found = std::find_if(kRows.begin(), kRows.end(), [id](const Row& row) { return row.command == id; });
+    return found == kRows.end() ? nullptr : found;
+}
+
 std::optional<QKeySequence> shortcutOf(int id) {
     switch (id) {
     case command::kFileNew:
@@ -109,24 +116,22 @@ std::optional<QKeySequence> shortcutOf(int id) {
 
 CommandActions::CommandActions(const AppContext& context, QWidget* owner) : QObject(owner), context_(context) {
     for (const Row& row : kRows) {
-        make(Entry{row.command, row.text, row.tip}, owner);
+        make(row.command, owner);
     }
     retranslate();
 }
 
-QAction* CommandActions::make(const Entry& entry, QWidget* owner) {
+void CommandActions::make(int command, QWidget* owner) {
     auto* action = new QAction(owner);
-    action->setData(entry.command);
-    action->setCheckable(isCheckable(entry.command));
-    if (const std::optional<QKeySequence> keys = shortcutOf(entry.command)) {
+    action->setData(command);
+    action->setCheckable(isCheckable(command));
+    if (const std::optional<QKeySequence> keys = shortcutOf(command)) {
         action->setShortcut(*keys);
         action->setShortcutContext(Qt::ApplicationShortcut);
         owner->addAction(action);
     }
-    connect(action, &QAction::triggered, this, [this, id = entry.command] { Q_EMIT triggered(id); });
-    actions_[entry.command] = action;
-    entries_[entry.command] = entry;
-    return action;
+    connect(action, &QAction::triggered, this, [this, command] { Q_EMIT triggered(command); });
+    actions_[command] = action;
 }
 
 QAction* CommandActions::action(int id) const {
@@ -135,19 +140,19 @@ QAction* CommandActions::action(int id) const {
 }
 
 QString CommandActions::tooltip(int id) const {
-    const auto found = entries_.find(id);
+    const Row* row = rowOf(id);
     QString text;
-    if (found != entries_.end() && found->second.tip) {
-        text = context_.text(*found->second.tip);
+    if (row != nullptr && row->tip) {
+        text = context_.text(*row->tip);
     }
     return text.isEmpty() ? QStringLiteral("Markvault") : text;
 }
 
 void CommandActions::retranslate() {
-    for (const auto& [id, entry] : entries_) {
-        QAction* action = actions_.at(id);
-        const QString tip = tooltip(id);
-        action->setText(entry.text ? context_.text(*entry.text) : tip);
+    for (const Row& row : kRows) {
+        QAction* action = actions_.at(row.command);
+        const QString tip = tooltip(row.command);
+        action->setText(row.text ? context_.text(*row.text) : tip);
         action->setToolTip(tip);
         action->setStatusTip(tip);
     }

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <map>
-#include <optional>
 
 class QAction;
 class QWidget;
@@ -30,16 +29,10 @@ Q_SIGNALS:
     void triggered(int command);
 
 private:
-    struct Entry {
-        int command;
-        std::optional<Text> text;
-        std::optional<Text> tip;
-    };
-    QAction* make(const Entry& entry, QWidget* owner);
+    void make(int command, QWidget* owner);
 
     const AppContext& context_;
     std::map<int, QAction*> actions_;
-    std::map<int, Entry> entries_;
 };
 
 } // namespace mv::shell

@@ -1,6 +1,7 @@
 #include "shell/Skins.h"
 
 #include "options/RememberedPaths.h"
+#include "platform/SafeRead.h"
 #include "shell/AppContext.h"
 #include "shell/StyleSheetCheck.h"
 
@@ -11,12 +12,23 @@
 namespace mv::shell {
 namespace {
 
-std::optional<QString> readSheet(const QString& path) {
-    QFile file(path);
+// The program's own sheets, built in as resources.
+QString builtInSheet(const QString& resource) {
+    QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return styleSheetText(file.readAll()).value_or(QString());
+}
+
+// A sheet the user chose or the profile names: only a regular file of a sheet's size is read, so a
+// FIFO or device there cannot hold up the start.
+std::optional<QString> readSheet(const QString& path) {
+    QByteArray bytes;
+    if (!platform::readRegularFile(path, kMaxStyleSheetBytes, bytes)) {
         return std::nullopt;
     }
-    return styleSheetText(file.read(kMaxStyleSheetBytes + 1));
+    return styleSheetText(bytes);
 }
 
 void applySheet(const QString& sheet) {
@@ -26,11 +38,11 @@ void applySheet(const QString& sheet) {
 } // namespace
 
 QString builtInSkin() {
-    return readSheet(QStringLiteral(":/skins/default.qss")).value_or(QString());
+    return builtInSheet(QStringLiteral(":/skins/default.qss"));
 }
 
 QString builtInPanelSkin() {
-    return readSheet(QStringLiteral(":/skins/panel.qss")).value_or(QString());
+    return builtInSheet(QStringLiteral(":/skins/panel.qss"));
 }
 
 void applyStoredSkin(AppContext& context) {

@@ -5,8 +5,6 @@
 #include "shell/MessageBoxes.h"
 #include "shell/WebPages.h"
 
-#include <QCoreApplication>
-
 namespace mv::shell {
 
 UpdateResult UpdateResult::of(const AppMessageEvent& message) {
@@ -39,8 +37,7 @@ void showUpdateResult(AppContext& context, MessageBoxes& messages, const UpdateR
                 .arg(context.text(Text::MessageNewVersion), QString::number(result.newest.major),
                      QString::number(result.newest.minor), context.text(Text::MessageNewVersionQuestion));
         if (messages.ask(question, nullptr)) {
-            context.shell().openAddress(webPagePath(
-                WebPage::Product, QCoreApplication::applicationDirPath() + QLatin1Char('/'), systemLanguageId()));
+            context.shell().openAddress(shippedWebPage(WebPage::Product));
         }
         return;
     }

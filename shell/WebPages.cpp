@@ -2,6 +2,7 @@
 
 #include "shell/LocalisedText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace mv::shell {
@@ -41,6 +42,10 @@ QString webPagePath(WebPage page, const QString& programFolder, int languageId) 
         }
     }
     return folder + QStringLiteral("help/") + webPageLanguageFolder(languageId) + QLatin1Char('/') + pageFileName(page);
+}
+
+QString shippedWebPage(WebPage page) {
+    return webPagePath(page, QCoreApplication::applicationDirPath(), systemLanguageId());
 }
 
 QString programWebAddress() {

@@ -15,6 +15,8 @@ QString webPageLanguageFolder(int languageId);
 // executable's), with or without a trailing "/". The licence is "license.txt" there when it
 // exists, otherwise the licence page of the language.
 QString webPagePath(WebPage page, const QString& programFolder, int languageId);
+// The same for this program's folder and the system's language: what the menus open.
+QString shippedWebPage(WebPage page);
 
 // The address the panel's link caption shows and opens.
 QString programWebAddress();

@@ -96,7 +96,7 @@ DatabaseBackups::DatabaseBackups(const QString& databasePath, BackupPolicy polic
     : policy_(std::move(policy)),
       folder_(folderFor(databasePath, policy_.root.isEmpty() ? BackupPolicy::defaultRoot() : policy_.root)) {}
 
-platform::WriteOutcome DatabaseBackups::keep(std::span<const std::uint8_t> bytes, const QDateTime& now, QString* kept) {
+platform::WriteOutcome DatabaseBackups::keep(const QByteArray& bytes, const QDateTime& now, QString* kept) {
     const QString root = QFileInfo(folder_).absolutePath();
     if (!ensurePrivateFolder(root) || !ensurePrivateFolder(folder_)) {
         return {errno != 0 ? errno : EACCES};
@@ -106,7 +106,7 @@ platform::WriteOutcome DatabaseBackups::keep(std::span<const std::uint8_t> bytes
     for (int copy = 2; QFileInfo::exists(path); ++copy) {
         path = folder_ + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(copy) + kEnding;
     }
-    const platform::WriteOutcome written = platform::writeFileAtomically(path, bytes);
+    const platform::WriteOutcome written = platform::writeFileAtomically(path, asBytes(bytes));
     if (written && kept != nullptr) {
         *kept = path;
     }
@@ -150,7 +150,7 @@ QString DatabaseBackups::restore(const BackupEntry& entry, const QString& databa
     QByteArray current;
     const platform::ReadOutcome read = platform::readRegularFile(databasePath, kMaxDatabaseFileBytes, current);
     if (read) {
-        if (const platform::WriteOutcome kept = keep(asBytes(current), now); !kept) {
+        if (const platform::WriteOutcome kept = keep(current, now); !kept) {
             return QStringLiteral("the current file could not be kept as a backup: %1").arg(kept.reason());
         }
     } else if (read.error != platform::ReadError::NotFound) {

@@ -2,12 +2,12 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace mv::store {
@@ -47,7 +47,7 @@ public:
 
     // Keeps `bytes`, the file a save at `now` is about to replace. The new backup's path lands in
     // `kept`.
-    platform::WriteOutcome keep(std::span<const std::uint8_t> bytes, const QDateTime& now, QString* kept = nullptr);
+    platform::WriteOutcome keep(const QByteArray& bytes, const QDateTime& now, QString* kept = nullptr);
     // Removes what the policy no longer keeps at `now`.
     void rotate(const QDateTime& now);
     // Oldest first.

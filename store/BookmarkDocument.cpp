@@ -16,10 +16,6 @@ namespace {
 
 const QString kDatabaseEnding = QStringLiteral(".mvd");
 
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
-
 // What identifies an item across a reload, where handles are new: its creation time, title and
 // address.
 struct ItemIdentity {
@@ -390,7 +386,7 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
     DatabaseBackups backups(key, backups_);
     QString kept;
     if (read.ok() && backups_.enabled) {
-        const platform::WriteOutcome backedUp = backups.keep(bytesOf(current), now, &kept);
+        const platform::WriteOutcome backedUp = backups.keep(current, now, &kept);
         if (!backedUp) {
             return {
                 FileError::CannotWrite,

@@ -4,6 +4,7 @@
 #include "crypto/OpenSslPrimitives.h"
 #include "store/BookmarkTree.h"
 #include "store/FormatParameters.h"
+#include "store/LevelShape.h"
 #include "store/RecordBlock.h"
 #include "store/ZipArchive.h"
 
@@ -143,8 +144,10 @@ bool isConsistent(const DatabaseHeader& header, const FormatParameters& paramete
            std::uint64_t{header.payloadLength} == std::uint64_t{header.itemCount} * parameters.recordLength;
 }
 
-// The header member, deciphered and checked; the payload member's size decides the layers.
-FileResult readHeader(ZipReader& archive, const FormatParameters& parameters, DatabaseHeader& header) {
+// The header member, deciphered and checked; the payload member's size, which decides the layers,
+// lands in `payloadSize` (none when there is no payload member).
+FileResult readHeader(ZipReader& archive, const FormatParameters& parameters, DatabaseHeader& header,
+                      std::optional<std::uint64_t>& payloadSize) {
     if (!archive.hasMember(parameters.headerMemberName())) {
         return failure(FileError::NotDatabase);
     }
@@ -155,7 +158,7 @@ FileResult readHeader(ZipReader& archive, const FormatParameters& parameters, Da
     if (!archive.readMember(parameters.headerMemberName(), headerPart(header, parameters))) {
         return failure(FileError::Damaged);
     }
-    const auto payloadSize = archive.memberSize(parameters.payloadMemberName());
+    payloadSize = archive.memberSize(parameters.payloadMemberName());
     if (!payloadSize && archive.hasMember(parameters.payloadMemberName())) {
         return failure(FileError::Damaged);
     }
@@ -205,10 +208,10 @@ struct OpenedDatabase {
     }
 };
 
-// `seen` gets the header as soon as it is known, before the password is asked for; `facts` get
-// the digest when `withDigest`.
-FileResult openDatabase(const QString& path, const PasswordPrompt& askPassword, OpenedDatabase& opened,
-                        platform::FileFacts& facts, bool withDigest, DatabaseHeader& seen) {
+// The file read whole, the archive opened and the header checked: all a look at the header needs.
+// `facts` get the digest when `withDigest`.
+FileResult openArchive(const QString& path, const FormatParameters& parameters, OpenedDatabase& opened,
+                       platform::FileFacts& facts, bool withDigest) {
     if (FileResult read = readWholeFile(path, opened.content, facts, withDigest); !read) {
         return read;
     }
@@ -218,12 +221,18 @@ FileResult openDatabase(const QString& path, const PasswordPrompt& askPassword, 
     if (!opened.archive->isOpen()) {
         return failure(FileError::NotDatabase);
     }
+    return readHeader(*opened.archive, parameters, opened.header, opened.payloadSize);
+}
+
+// `seen` gets the header as soon as it is known, before the password is asked for; `facts` get
+// the digest when `withDigest`.
+FileResult openDatabase(const QString& path, const PasswordPrompt& askPassword, OpenedDatabase& opened,
+                        platform::FileFacts& facts, bool withDigest, DatabaseHeader& seen) {
     FormatParameters parameters = formatParameters();
-    if (FileResult read = readHeader(*opened.archive, parameters, opened.header); !read) {
+    if (FileResult read = openArchive(path, parameters, opened, facts, withDigest); !read) {
         return read;
     }
     seen = opened.header;
-    opened.payloadSize = opened.archive->memberSize(parameters.payloadMemberName());
 
     if (opened.header.passwordSet == 1) {
         std::optional<QString> password;
@@ -374,37 +383,6 @@ private:
     std::optional<std::array<std::uint8_t, 8>> key_;
 };
 
-// The loader's test of the tree's shape, applied to the records' levels alone: a record may not
-// climb more than 10000 levels above the one before it, nor sit kMaxLoadDepth levels deep. The
-// depth an item gets is the one BookmarkTree::rebuild gives it, so a file this accepts is a file
-// the loader accepts, and the other way round.
-class ShapeCheck {
-public:
-    bool accepts(std::int64_t level) {
-        std::int64_t parentDepth = -1;
-        if (previousLevel_ < level) {
-            parentDepth = previousDepth_;
-        } else {
-            const std::int64_t climb = previousLevel_ - level;
-            if (climb > kMaxClimb) {
-                return false;
-            }
-            parentDepth = std::max<std::int64_t>(-1, previousDepth_ - 1 - climb);
-        }
-        if (parentDepth + 1 >= kMaxLoadDepth) {
-            return false;
-        }
-        previousLevel_ = level;
-        previousDepth_ = parentDepth + 1;
-        return true;
-    }
-
-private:
-    static constexpr std::int64_t kMaxClimb = 10000;
-    std::int64_t previousLevel_ = 0;
-    std::int64_t previousDepth_ = -1; // no item yet: the next one goes to the top
-};
-
 } // namespace
 
 DatabaseFile::DatabaseFile() : header_(zeroHeader()) {}
@@ -518,18 +496,12 @@ FileResult DatabaseFile::save(const QString& path, BookmarkTree& tree) {
 }
 
 std::optional<DatabaseHeader> DatabaseFile::readHeaderOf(const QString& path) {
-    QByteArray content;
+    OpenedDatabase opened;
     platform::FileFacts facts;
-    if (!readWholeFile(path, content, facts, false)) {
+    if (!openArchive(path, formatParameters(), opened, facts, false)) {
         return std::nullopt;
     }
-    ZipReader archive(std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
-                                static_cast<std::size_t>(content.size())));
-    DatabaseHeader header = zeroHeader();
-    if (!archive.isOpen() || !readHeader(archive, formatParameters(), header)) {
-        return std::nullopt;
-    }
-    return header;
+    return opened.header;
 }
 
 FileResult DatabaseFile::load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
@@ -587,7 +559,7 @@ FileResult DatabaseFile::readRecords(const QString& path, const PasswordPrompt& 
     std::vector<BookmarkRecord> buffer(kPiecesOf);
     const std::span<BookmarkRecord> records(buffer);
     PayloadPieces pieces(*opened.payload, opened.payloadKey());
-    ShapeCheck shape;
+    LevelShape shape;
     bool sound = true;
     for (std::size_t left = static_cast<std::size_t>(opened.present() / kRecordSize); sound && left > 0;) {
         const std::span<BookmarkRecord> piece = records.first(std::min(left, records.size()));

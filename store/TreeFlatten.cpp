@@ -1,19 +1,12 @@
 // Flatten and rebuild: the tree's shape travels through the database file as a pre-order array of
 // records whose level field says how deep each one sits.
 #include "store/BookmarkTree.h"
+#include "store/LevelShape.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace mv::store {
-namespace {
-
-constexpr std::int64_t kMaxClimb = 10000;
-// Deeper nesting than any person builds; it only comes from a damaged file, and unbounded depth
-// would exhaust the stack of every recursive walk over the tree.
-constexpr std::int64_t kMaxDepth = kMaxLoadDepth;
-
-} // namespace
 
 void BookmarkTree::forEachRecordToSave(const std::function<void(const BookmarkRecord&)>& take) {
     for (int row = 0; row < hotList_.count(); ++row) {
@@ -69,59 +62,37 @@ bool BookmarkTree::rebuild(RecordBlockRef block, std::uint32_t storedHotCount) {
 
     std::optional<BulkChange> bulk(std::in_place, *this);
     BookmarkItem* previous = nullptr;
-    std::int64_t previousLevel = 0;
-    std::int64_t previousDepth = -1;
+    // Deeper nesting than any person builds only comes from a damaged file, and unbounded depth
+    // would exhaust the stack of every recursive walk over the tree.
+    LevelShape shape;
     BookmarkItem* caret = nullptr;
     bool complete = true;
     const std::span<BookmarkRecord> records(block->records(), block->count());
     recordList_.reserve(recordList_.size() + records.size());
     itemsByHandle_.reserve(itemsByHandle_.size() + records.size());
 
-    // The previous record's stored level, not its depth in the tree, is what the next level is
-    // compared with: a damaged file's jumps are measured between the records as written.
     for (BookmarkRecord& stored : records) {
-        const std::int64_t level = stored.level;
-        BookmarkItem* parent = &root_;
-        std::int64_t parentDepth = -1;
-        if (previousLevel < level) {
-            if (previous != nullptr) {
-                parent = previous;
-                parentDepth = previousDepth;
-            }
-        } else {
-            const std::int64_t climb = previousLevel - level;
-            if (climb > kMaxClimb) {
-                complete = false;
-                break;
-            }
-            if (previous != nullptr) {
-                parent = previous->parent_;
-                parentDepth = previousDepth - 1;
-            }
-            for (std::int64_t step = 0; step < climb && !parent->isRoot(); ++step) {
-                parent = parent->parent_;
-                --parentDepth;
-            }
-        }
-        if (parentDepth + 1 >= kMaxDepth) {
+        if (!shape.accepts(stored.level)) {
             complete = false;
             break;
+        }
+        // The parent is the previous item or the ancestor of it one level above the new depth.
+        BookmarkItem* parent = previous != nullptr ? previous : &root_;
+        while (!parent->isRoot() && parent->depth_ >= shape.depth()) {
+            parent = parent->parent_;
         }
 
         // The record stays where the file put it; the item holds a reference to the block.
         BookmarkItem* item =
             attach(OwnedRecord(&stored, *block.get()), recordImage(stored), parent, parent->childCount());
-        const BookmarkRecord* attached = &stored;
-        if (attached->selected == 1) {
+        if (stored.selected == 1) {
             item->marked_ = true;
             caret = item;
         }
-        if (attached->hot == 1 && attached->hotIndex >= 0 && static_cast<std::size_t>(attached->hotIndex) < slotCount) {
-            hotSlots[static_cast<std::size_t>(attached->hotIndex)] = item->handle_;
+        if (stored.hot == 1 && stored.hotIndex >= 0 && static_cast<std::size_t>(stored.hotIndex) < slotCount) {
+            hotSlots[static_cast<std::size_t>(stored.hotIndex)] = item->handle_;
         }
         previous = item;
-        previousLevel = level;
-        previousDepth = parentDepth + 1;
     }
 
     if (complete) {

@@ -11,15 +11,6 @@
 
 namespace mv::store {
 
-namespace {
-
-std::u16string_view addressOf(const BookmarkRecord& record) {
-    const auto* end = std::find(std::begin(record.address), std::end(record.address), u'\0');
-    return {record.address, static_cast<std::size_t>(end - std::begin(record.address))};
-}
-
-} // namespace
-
 std::vector<const BookmarkRecord*> findDuplicates(const BookmarkTree& tree) {
     // One group per address in order of first appearance; hashing the fingerprint keeps it linear.
     // Different addresses can share a fingerprint, so within a fingerprint the addresses themselves
@@ -36,7 +27,7 @@ std::vector<const BookmarkRecord*> findDuplicates(const BookmarkTree& tree) {
         }
         std::vector<std::size_t>& candidates = groupsOf[record->fingerprint];
         const auto same = std::find_if(candidates.begin(), candidates.end(), [&](std::size_t index) {
-            return addressOf(*groups[index].first) == addressOf(*record);
+            return slotView(groups[index].first->address) == slotView(record->address);
         });
         if (same == candidates.end()) {
             candidates.push_back(groups.size());

@@ -6,6 +6,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RealBrowser.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 #include "support/XvfbDesktop.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -25,6 +25,7 @@
 using namespace mv;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using test::waitUntil;
 
 namespace {
 
@@ -34,28 +35,12 @@ QString browserProgram() {
     return qEnvironmentVariable("MARKVAULT_E2E_BROWSER", QStringLiteral("firefox-esr"));
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-QByteArray page(const QByteArray& title) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" + title +
-           "</h1><p>A page to grab.</p></body></html>";
-}
-
 class CaptureE2E : public testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"first", "second", "third"}) {
             server_.answer(QStringLiteral("/%1.html").arg(QLatin1String(name)),
-                           {200, page("Markvault " + QByteArray(name) + " page")});
+                           {200, test::RealBrowser::titledPage("Markvault " + QByteArray(name) + " page")});
         }
         server_.answerOthers({404});
         ASSERT_TRUE(desktop_.problem().isEmpty()) << desktop_.problem().toStdString();

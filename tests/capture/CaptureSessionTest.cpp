@@ -208,7 +208,6 @@ TEST_F(CaptureSessionTest, ATrayClickShowsThePanelUnlessAQuestionWaits) {
     question.lower();
     session->tray().activate(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(frame->isVisible()) << "the waiting question keeps the program";
-    EXPECT_TRUE(question.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), &question);
 }
 

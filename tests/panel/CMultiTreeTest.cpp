@@ -49,6 +49,15 @@ protected:
         }
         return nullptr;
     }
+    // Puts the view into `frame`, whose `save` action takes Ctrl+S, and activates the frame.
+    void showInFrame(QWidget& frame, QAction& save) {
+        view->setParent(&frame);
+        view->show();
+        save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        frame.addAction(&save);
+        frame.show();
+        frame.activateWindow();
+    }
     // Many rows in a short view, laid out, so that it can scroll.
     void makeScrollable() {
         for (int n = 0; n < 60; ++n) {
@@ -57,12 +66,17 @@ protected:
         view->resize(320, 120);
         view->doItemsLayout();
     }
-    // A left press on a label, held for `delay` on the events' clock, then moved to `to` and released.
-    void dragLabel(const std::string& from, const QPoint& to, qint64 delay = 200) {
+    // A left press on a label, held for `delay` on the events' clock, then moved by `nudge`: a drag
+    // starts unless the press was too short.
+    void startDrag(const std::string& from, qint64 delay = 100, const QPoint& nudge = QPoint(0, 12)) {
         const QPoint start = at(from, Region::Label);
         pointer.press(start);
         pointer.wait(delay);
-        pointer.move(start + QPoint(0, 12));
+        pointer.move(start + nudge);
+    }
+    // A drag from a label, moved to `to` and released there.
+    void dragLabel(const std::string& from, const QPoint& to, qint64 delay = 200) {
+        startDrag(from, delay);
         pointer.move(to);
         pointer.release(to);
     }
@@ -137,14 +151,9 @@ protected:
 
 TEST_F(CMultiTreeTest, CtrlSReachesTheFramesSave) {
     KeyCatcher frame;
-    view->setParent(&frame);
-    view->show();
     QAction save;
-    save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    frame.addAction(&save);
+    showInFrame(frame, save);
     QSignalSpy saved(&save, &QAction::triggered);
-    frame.show();
-    frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     view->setFocus();
     QTest::keyClick(view.get(), Qt::Key_S, kCtrl);
@@ -393,10 +402,7 @@ TEST_F(CMultiTreeTest, RubberBandScrollsWhileThePointerIsOutside) {
 TEST_F(CMultiTreeTest, DraggingMovesTheMarkedItems) {
     QSignalSpy status(view.get(), &panel::CMultiTree::statusTextChanged);
     setState({"B", "B", ""});
-    const QPoint start = at("B", Region::Label);
-    pointer.press(start);
-    pointer.wait(100);
-    pointer.move(start + QPoint(0, 12));
+    startDrag("B");
     ASSERT_TRUE(drag().isDragging());
     ASSERT_NE(drag().imageWindow(), nullptr);
     EXPECT_TRUE(drag().imageWindow()->isVisible());
@@ -430,11 +436,8 @@ TEST_F(CMultiTreeTest, SeveralItemsGoIntoAFolderInOrderAndAFolderNeverIntoItself
     EXPECT_EQ(test::shape(tree()), "A(A2),C(C1,A1,B),D");
     EXPECT_TRUE(item("C")->isExpanded());
 
-    const QPoint start = at("C", Region::Label);
     setState({"C", "C", ""});
-    pointer.press(start);
-    pointer.wait(100);
-    pointer.move(start + QPoint(0, 12));
+    startDrag("C");
     pointer.move(at("C1", Region::Label));
     EXPECT_EQ(drag().mode(), panel::DropMode::NoDrop);
     pointer.release(at("C1", Region::Label));
@@ -443,10 +446,7 @@ TEST_F(CMultiTreeTest, SeveralItemsGoIntoAFolderInOrderAndAFolderNeverIntoItself
 
 TEST_F(CMultiTreeTest, ReleasingOverEmptySpaceDropsWhereThePointerLastWas) {
     setState({"B", "B", ""});
-    const QPoint start = at("B", Region::Label);
-    pointer.press(start);
-    pointer.wait(100);
-    pointer.move(start + QPoint(0, 12));
+    startDrag("B");
     pointer.move(at("D", Region::Label));
     pointer.move(emptySpace());
     pointer.release(emptySpace());
@@ -459,10 +459,7 @@ TEST_F(CMultiTreeTest, HoveringOpensAFolderOnlyWithTheOption) {
         context->set().expandWhileDragging = option ? 1 : 0;
         tree().setExpanded(item("C"), false);
         setState({"B", "B", ""});
-        const QPoint start = at("B", Region::Label);
-        pointer.press(start);
-        pointer.wait(100);
-        pointer.move(start - QPoint(0, 12));
+        startDrag("B", 100, QPoint(0, -12));
         const QPoint over = at("C", Region::Label);
         for (int move = 0; move < 5; ++move) {
             pointer.move(over + QPoint(move % 2, 0));
@@ -480,10 +477,7 @@ TEST_F(CMultiTreeTest, DraggingPastAnEdgeScrolls) {
     makeScrollable();
     view->verticalScrollBar()->setValue(0);
     setState({"B", "B", ""});
-    const QPoint start = at("B", Region::Label);
-    pointer.press(start);
-    pointer.wait(100);
-    pointer.move(start + QPoint(0, 12));
+    startDrag("B");
     pointer.move(QPoint(50, viewport()->height() + 10));
     EXPECT_TRUE(drag().isScrolling());
     EXPECT_EQ(drag().scrollDirection(), 1);
@@ -551,14 +545,9 @@ TEST_F(CMultiTreeTest, ASecondSlowClickOnTheFocusedLabelEditsTheTitle) {
 
 TEST_F(CMultiTreeTest, WhileATitleIsEditedCtrlKeysBelongToTheEditBox) {
     QWidget frame;
-    view->setParent(&frame);
-    view->show();
     QAction save;
-    save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    frame.addAction(&save);
+    showInFrame(frame, save);
     QSignalSpy saved(&save, &QAction::triggered);
-    frame.show();
-    frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     view->focusItem(item("B"));
     view->execute(command::kNewItem);

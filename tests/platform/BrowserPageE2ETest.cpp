@@ -9,21 +9,18 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RealBrowser.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 #include "support/XvfbDesktop.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -32,6 +29,7 @@
 using namespace mv;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using test::waitUntil;
 
 namespace {
 
@@ -47,28 +45,11 @@ bool isChromium() {
     return test::RealBrowser::isChromium(browserProgram());
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > end) {
-            return false;
-        }
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
-QByteArray page(const char* title) {
-    return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + title +
-           "</title></head><body><h1>" + title + "</h1><p>A page to grab.</p></body></html>";
-}
-
 class BrowserPage : public testing::Test {
 protected:
     void SetUp() override {
-        server_.answer(QStringLiteral("/first.html"), {200, page("Markvault first page")});
-        server_.answer(QStringLiteral("/second.html"), {200, page("Markvault second page")});
+        server_.answer(QStringLiteral("/first.html"), {200, test::RealBrowser::titledPage("Markvault first page")});
+        server_.answer(QStringLiteral("/second.html"), {200, test::RealBrowser::titledPage("Markvault second page")});
         server_.answerOthers({404});
         ASSERT_TRUE(desktop_.problem().isEmpty()) << desktop_.problem().toStdString();
         desktop_.enter();

@@ -5,6 +5,7 @@
 
 #include "support/ScopedEnvironment.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 #include "support/XvfbDesktop.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <thread>
 #include <vector>
 
 using namespace mv;
@@ -27,18 +26,8 @@ constexpr std::uint32_t kShift = 0x10;
 constexpr std::uint32_t kCtrl = 0x11;
 constexpr std::uint32_t kAlt = 0x12;
 
-// Polls with the event loop running until the condition holds or five seconds pass.
-bool waitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+// How long the desktop and the other program may take to answer.
+constexpr std::chrono::seconds kPatience{5};
 
 // Another program's window: this test program started again as a plain X client.
 class ForeignWindow {
@@ -48,7 +37,7 @@ public:
         environment.insert(QStringLiteral("MARKVAULT_X11_WINDOW_CHILD"), QString::fromLatin1(kind));
         process_.setProcessEnvironment(environment);
         process_.start(QCoreApplication::applicationFilePath(), {});
-        if (process_.waitForStarted() && waitUntil([this] { return process_.canReadLine(); })) {
+        if (process_.waitForStarted() && test::waitUntil([this] { return process_.canReadLine(); }, kPatience)) {
             id_ = process_.readLine().trimmed().toULongLong();
         }
     }
@@ -98,10 +87,15 @@ protected:
     // Activates another program's window, asking again while a window manager that is still
     // settling takes the focus back.
     bool activate(WindowId window) {
-        return waitUntil([&] {
-            return windows_->activeWindow() == window ||
-                   (xdotool({QStringLiteral("windowactivate"), QString::number(window)}) && false);
-        });
+        return test::waitUntil(
+            [&] {
+                if (windows_->activeWindow() == window) {
+                    return true;
+                }
+                xdotool({QStringLiteral("windowactivate"), QString::number(window)});
+                return false;
+            },
+            kPatience);
     }
 
     test::TestHome home_;
@@ -142,8 +136,9 @@ TEST_F(DesktopWindowsOnX11, AWindowThatClosedHasNoProcessAndDoesNotEndTheProgram
     EXPECT_TRUE(process.title.isEmpty());
     EXPECT_EQ(windows_->processOf(0).pid, 0);
     // The connection is still good after the server's errors.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("321"), QStringLiteral("234")}));
-    EXPECT_EQ(windows_->pointer(), QPoint(321, 234));
+    ForeignWindow other(desktop_, "plain");
+    ASSERT_NE(other.id(), 0U);
+    EXPECT_EQ(windows_->processOf(other.id()).pid, other.pid());
 }
 
 class DesktopWindowsWithoutWindowManager : public OnX11 {
@@ -214,11 +209,11 @@ TEST_F(RawKeysOnX11, KeysPressedInAnotherProgramAreSeenAndStillReachIt) {
     for (const Case& c : cases) {
         presses.clear();
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QString::fromLatin1(c.keys)}));
-        EXPECT_TRUE(waitUntil([&] { return presses.size() >= c.expected.size(); })) << c.keys;
+        EXPECT_TRUE(test::waitUntil([&] { return presses.size() >= c.expected.size(); }, kPatience)) << c.keys;
         EXPECT_EQ(presses, c.expected) << c.keys;
         // Nothing was taken away from the program with the focus.
         received += static_cast<int>(c.expected.size());
-        EXPECT_TRUE(waitUntil([&] { return window.keysReceived() >= received; })) << c.keys;
+        EXPECT_TRUE(test::waitUntil([&] { return window.keysReceived() >= received; }, kPatience)) << c.keys;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "shell/TextCatalogue.h"
 #include "store/BookmarkDocument.h"
 #include "support/FakePlatform.h"
+#include "support/OddFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -231,6 +232,18 @@ TEST_F(AppearanceTest, ARememberedSkinThatBrokeMeanwhileStartsTheBuiltInOne) {
     home.writeFile(QStringLiteral("Markvault/skins/gone.qss"), "QLabel {");
     shell::applyStoredSkin(*context);
     EXPECT_EQ(qApp->styleSheet(), shell::builtInSkin());
+}
+
+TEST_F(AppearanceTest, ARememberedSkinThatIsNoRegularFileStartsTheBuiltInOneWithoutWaiting) {
+    test::OddFiles odd(home);
+    for (const test::Oddity oddity : test::kEveryOddity) {
+        const QString relative = QStringLiteral("skins/odd-%1.qss").arg(static_cast<int>(oddity));
+        ASSERT_FALSE(odd.make(oddity, QStringLiteral("Markvault/") + relative).isEmpty()) << test::oddityName(oddity);
+        qApp->setStyleSheet(QStringLiteral("QWidget { color: blue; }"));
+        context->settings().writeString(kSettings, QStringLiteral("urf_path"), relative);
+        shell::applyStoredSkin(*context);
+        EXPECT_EQ(qApp->styleSheet(), shell::builtInSkin()) << test::oddityName(oddity);
+    }
 }
 
 // Hot keys -------------------------------------------------------------------------------------------

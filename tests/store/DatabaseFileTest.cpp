@@ -22,16 +22,16 @@
 #include <unistd.h>
 
 using namespace mv::store;
+using mv::test::answer;
 using mv::test::buildTree;
+using mv::test::kCancel;
+using mv::test::plainHeader;
 using mv::test::readFile;
+using mv::test::setPassword;
 using mv::test::shape;
 
 namespace {
 
-PasswordPrompt answer(const QString& password) {
-    return [password] { return std::optional<QString>(password); };
-}
-const PasswordPrompt kCancel = [] { return std::optional<QString>(); };
 const PasswordPrompt kNoPromptExpected = [] {
     ADD_FAILURE() << "asked for a password";
     return std::optional<QString>();
@@ -46,13 +46,6 @@ void writeFile(const QString& path, const QByteArray& content) {
 bool headerIsZero(const DatabaseFile& file) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&file.header());
     return std::all_of(bytes, bytes + sizeof(DatabaseHeader), [](std::uint8_t b) { return b == 0; });
-}
-
-void setPassword(DatabaseFile& file, const QString& password) {
-    DatabaseHeader header = file.header();
-    header.setVerifier(makeVerifier(password));
-    header.passwordSet = password.isEmpty() ? 0 : 1;
-    file.setHeader(header);
 }
 
 std::vector<std::string> linearOutline(int count) {
@@ -324,19 +317,6 @@ protected:
         const auto bytes = buildZip(members);
         return bytes ? QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()))
                      : QByteArray();
-    }
-
-    // A plain header (no cipher layer) that the loader takes as read.
-    std::vector<std::uint8_t> plainHeader(std::uint32_t itemCount, std::uint32_t passwordSet = 0) {
-        DatabaseHeader h = zeroHeader();
-        mv::crypto::makeValidityStamp(h.stamp);
-        h.headerLength = kHeaderSize;
-        h.itemCount = itemCount;
-        h.payloadLength = itemCount * kRecordSize;
-        h.constant = kHeaderConstant;
-        h.passwordSet = passwordSet;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&h);
-        return {bytes, bytes + sizeof h};
     }
 
     void expectFailure(const QByteArray& content, FileError expected = FileError::Damaged) {

@@ -16,14 +16,11 @@
 #include <cstring>
 
 using namespace mv::store;
+using mv::test::answer;
 using mv::test::buildTree;
 using mv::test::shape;
 
 namespace {
-
-PasswordPrompt answer(const QString& password) {
-    return [password] { return std::optional<QString>(password); };
-}
 
 // The records of a database file as its payload holds them, deciphered.
 std::vector<BookmarkRecord> payloadOf(const QString& path, const QString& password) {

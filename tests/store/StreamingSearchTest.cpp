@@ -1,6 +1,5 @@
 #include "store/StreamingSearch.h"
 
-#include "crypto/CipherSuite.h"
 #include "store/BookmarkTree.h"
 #include "store/FormatParameters.h"
 #include "store/TreeOperations.h"
@@ -16,15 +15,12 @@
 #include <cstring>
 
 using namespace mv::store;
+using mv::test::answer;
 using mv::test::buildTree;
+using mv::test::kCancel;
 using mv::test::recordsWithLevels;
 
 namespace {
-
-PasswordPrompt answer(const QString& password) {
-    return [password] { return std::optional<QString>(password); };
-}
-const PasswordPrompt kCancel = [] { return std::optional<QString>(); };
 
 // What the `find` command shows of a record, with its level: the search's answers are compared
 // with the loaded tree's in this form.
@@ -85,27 +81,18 @@ protected:
         BookmarkTree tree;
         buildTree(tree, outline);
         DatabaseFile writer;
-        DatabaseHeader header = writer.header();
-        header.setVerifier(makeVerifier(password));
-        header.passwordSet = password.isEmpty() ? 0 : 1;
-        writer.setHeader(header);
+        mv::test::setPassword(writer, password);
         EXPECT_TRUE(writer.save(path(name), tree));
         return path(name);
     }
 
     // A database whose payload member holds `records` while its plain header counts `counted`.
     QString withRecords(const char* name, const std::vector<BookmarkRecord>& records, std::uint32_t counted) {
-        DatabaseHeader header = zeroHeader();
-        mv::crypto::makeValidityStamp(header.stamp);
-        header.headerLength = kHeaderSize;
-        header.itemCount = counted;
-        header.payloadLength = counted * kRecordSize;
-        header.constant = kHeaderConstant;
+        const std::vector<std::uint8_t> header = mv::test::plainHeader(counted);
         const FormatParameters parameters = formatParameters();
-        const auto* headerBytes = reinterpret_cast<const std::uint8_t*>(&header);
         const auto* recordBytes = reinterpret_cast<const std::uint8_t*>(records.data());
         const auto archive =
-            buildZip({{parameters.headerMemberName(), {headerBytes, sizeof header}},
+            buildZip({{parameters.headerMemberName(), header},
                       {parameters.payloadMemberName(), {recordBytes, records.size() * sizeof(BookmarkRecord)}}});
         EXPECT_TRUE(archive);
         return write(

@@ -1,5 +1,6 @@
 #include "store/TreeTestSupport.h"
 
+#include "crypto/CipherSuite.h"
 #include "store/Fingerprint.h"
 #include "store/FormatParameters.h"
 #include "store/ZipArchive.h"
@@ -7,6 +8,25 @@
 #include <QFile>
 
 namespace mv::test {
+
+void setPassword(store::DatabaseFile& file, const QString& password) {
+    store::DatabaseHeader header = file.header();
+    header.setVerifier(store::makeVerifier(password));
+    header.passwordSet = password.isEmpty() ? 0 : 1;
+    file.setHeader(header);
+}
+
+std::vector<std::uint8_t> plainHeader(std::uint32_t itemCount, std::uint32_t passwordSet) {
+    store::DatabaseHeader header = store::zeroHeader();
+    crypto::makeValidityStamp(header.stamp);
+    header.headerLength = store::kHeaderSize;
+    header.itemCount = itemCount;
+    header.payloadLength = itemCount * store::kRecordSize;
+    header.constant = store::kHeaderConstant;
+    header.passwordSet = passwordSet;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&header);
+    return {bytes, bytes + sizeof header};
+}
 
 QString addressFor(const std::string& title) {
     return QStringLiteral("https://example.test/") + QString::fromStdString(title);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "store/BookmarkTree.h"
+#include "store/DatabaseFile.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,18 @@ std::string shape(const store::BookmarkTree& tree);
 std::vector<store::BookmarkRecord> recordsWithLevels(const std::vector<std::pair<int, std::string>>& levels);
 
 QString addressFor(const std::string& title);
+
+// Password prompts: one that always gives `password`, one the user cancels.
+inline store::PasswordPrompt answer(const QString& password) {
+    return [password] { return std::optional<QString>(password); };
+}
+inline const store::PasswordPrompt kCancel = [] { return std::optional<QString>(); };
+
+// Gives the file's next save `password` (none when empty).
+void setPassword(store::DatabaseFile& file, const QString& password);
+
+// A plain header member (no cipher layer) that the loader takes as read.
+std::vector<std::uint8_t> plainHeader(std::uint32_t itemCount, std::uint32_t passwordSet = 0);
 
 // Rewrites the database at `path` with only the first `kept` records of its payload, as a damaged
 // copy would hold them; its header still counts them all. False when the file is no database.

@@ -2,20 +2,9 @@
 
 namespace mv::test {
 
-platform::WindowId FakeDesktopWindows::activeWindow() {
-    ++activeQueries;
-    return active;
-}
-
 platform::WindowProcess FakeDesktopWindows::processOf(platform::WindowId window) {
-    processQueries.push_back(window);
     const auto found = windows.find(window);
     return found == windows.end() ? platform::WindowProcess{} : found->second;
-}
-
-QPoint FakeDesktopWindows::pointer() {
-    ++pointerQueries;
-    return pointerAt;
 }
 
 std::optional<platform::BrowserPage> FakePageReader::readPage(qint64 pid, const QString& windowTitle,

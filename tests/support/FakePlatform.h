@@ -11,21 +11,15 @@
 
 namespace mv::test {
 
-// A desktop whose windows the test sets up; it notes every question asked of it.
+// A desktop whose windows the test sets up.
 class FakeDesktopWindows final : public platform::DesktopWindows {
 public:
     platform::WindowId active = 0;
     std::map<platform::WindowId, platform::WindowProcess> windows;
-    QPoint pointerAt;
 
-    std::vector<platform::WindowId> processQueries;
-    int activeQueries = 0;
-    int pointerQueries = 0;
-
-    platform::WindowId activeWindow() override;
+    platform::WindowId activeWindow() override { return active; }
     // An unknown window has no process, as a window that closed meanwhile.
     platform::WindowProcess processOf(platform::WindowId window) override;
-    QPoint pointer() override;
 };
 
 // Browsers whose pages the test sets up, by process; it notes every read.

@@ -86,6 +86,11 @@ RealBrowser::RealBrowser(const QString& program, const TestHome& home, const Xvf
     process_.start(program, arguments);
 }
 
+QByteArray RealBrowser::titledPage(const QByteArray& title) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" + title +
+           "</h1><p>A page to grab.</p></body></html>";
+}
+
 bool RealBrowser::openTab(const QString& address) {
     const auto key = [this](const char* keys) {
         return desktop_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
     qint64 processId() const { return process_.processId(); }
 
     static bool isChromium(const QString& program) { return program.contains(QLatin1String("chrom")); }
+    // A small web page titled `title`, for a loopback server to give the browser.
+    static QByteArray titledPage(const QByteArray& title);
 
 private:
     const XvfbDesktop& desktop_;

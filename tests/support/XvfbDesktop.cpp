@@ -1,17 +1,17 @@
 #include "support/XvfbDesktop.h"
 
+#include "support/WaitUntil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
 #include <chrono>
-#include <thread>
 
 namespace mv::test {
 namespace {
 
 constexpr int kStartMs = 10000;
-constexpr auto kPoll = std::chrono::milliseconds(50);
 constexpr char kAccessibilityLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 
 const char* const kEnteredVariables[] = {"DISPLAY",         "DBUS_SESSION_BUS_ADDRESS",
@@ -128,16 +128,13 @@ bool XvfbDesktop::startAccessibility() {
 }
 
 bool XvfbDesktop::waitForRootProperty(const QString& name) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
-    while (std::chrono::steady_clock::now() < end) {
-        const auto value = output(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
-        // A set property prints its type in brackets: "NAME(WINDOW): window id # 0x…", "NAME(STRING) = …".
-        if (value && !value->contains("not found") && value->contains('(')) {
-            return true;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
-    return false;
+    return waitUntil(
+        [&] {
+            const auto value = output(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
+            // A set property prints its type in brackets: "NAME(WINDOW): window id # 0x…", "NAME(STRING) = …".
+            return value && !value->contains("not found") && value->contains('(');
+        },
+        std::chrono::milliseconds(kStartMs));
 }
 
 void XvfbDesktop::enter() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace mv::test {
+
+// Polls `condition` with the event loop running until it holds (true) or `limit` has passed
+// (false): for tests that wait on other processes, a desktop or a browser.
+inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                      std::chrono::milliseconds pause = std::chrono::milliseconds(50)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(pause);
+    }
+    return true;
+}
+
+} // namespace mv::test
