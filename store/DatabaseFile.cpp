@@ -1,7 +1,6 @@
 #include "store/DatabaseFile.h"
 
 #include "crypto/CipherSuite.h"
-#include "crypto/OpenSslPrimitives.h"
 #include "store/BookmarkTree.h"
 #include "store/FormatParameters.h"
 #include "store/LevelShape.h"
@@ -95,16 +94,6 @@ FileResult failure(FileError error, QString reason = {}) {
     return {error, std::move(reason)};
 }
 
-// The digest the file's facts carry (platform::contentDigest's SHA-256), computed by libcrypto,
-// which uses the processor's SHA instructions: a tenth of the time Qt's own SHA-256 takes.
-QByteArray contentDigest(const QByteArray& content) {
-    QByteArray digest(static_cast<qsizetype>(crypto::kSha256Size), '\0');
-    const bool made = crypto::openssl::sha256(
-        {reinterpret_cast<const std::uint8_t*>(content.constData()), static_cast<std::size_t>(content.size())},
-        std::span<std::uint8_t, crypto::kSha256Size>(reinterpret_cast<std::uint8_t*>(digest.data()), digest.size()));
-    return made ? digest : platform::contentDigest(content);
-}
-
 // `facts` get the digest of the content only when asked for: a read that never saves needs none.
 FileResult readWholeFile(const QString& path, QByteArray& content, platform::FileFacts& facts, bool withDigest) {
     const platform::ReadOutcome read = platform::readRegularFile(path, kMaxDatabaseFileBytes, content, false);
@@ -112,7 +101,7 @@ FileResult readWholeFile(const QString& path, QByteArray& content, platform::Fil
     case platform::ReadError::None:
         facts = read.facts;
         if (withDigest) {
-            facts.digest = contentDigest(content);
+            facts.digest = platform::contentDigest(content);
         }
         return {};
     case platform::ReadError::NotFound:
