@@ -1,6 +1,6 @@
 #include "capture/CSystemTray.h"
 
-#include "options/HotKeyName.h"
+#include "options/HotKeyMatch.h"
 #include "shell/AppContext.h"
 
 #include <QApplication>
@@ -15,11 +15,11 @@ using shell::Text;
 namespace {
 
 QString grabKeyName(const options::SetBlock& set) {
-    return options::hotKeyName(set.grabModifier1, set.grabModifier2, set.grabKey);
+    return options::hotKeyName(options::grabHotKey(set));
 }
 
 QString panelKeyName(const options::SetBlock& set) {
-    return options::hotKeyName(set.panelModifier1, set.panelModifier2, set.panelKey);
+    return options::hotKeyName(options::panelHotKey(set));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "capture/PopupMenu.h"
 
-#include "options/HotKeyName.h"
+#include "options/HotKeyMatch.h"
 #include "panel/TreeCommandIds.h"
 #include "shell/AppContext.h"
 
@@ -20,10 +20,9 @@ void fillPopupMenu(QMenu& menu, const shell::AppContext& context, bool fromTray,
         return action;
     };
     const options::SetBlock& set = context.set();
-    QAction* open = add(command::kOpenMainPanel,
-                        QStringLiteral("%1  (%2)")
-                            .arg(context.text(Text::MenuOpenMarkvault),
-                                 options::hotKeyName(set.panelModifier1, set.panelModifier2, set.panelKey)));
+    QAction* open = add(command::kOpenMainPanel, QStringLiteral("%1  (%2)")
+                                                     .arg(context.text(Text::MenuOpenMarkvault),
+                                                          options::hotKeyName(options::panelHotKey(set))));
     menu.setDefaultAction(open);
     if (fromTray) {
         QAction* floatWindow = add(command::kFloatWindow, context.text(Text::MenuFloatWindow));

@@ -1,7 +1,5 @@
 #include "options/CHotKeyEdit.h"
 
-#include "options/HotKeyName.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,7 +18,7 @@ CHotKeyEdit::~CHotKeyEdit() {
 
 void CHotKeyEdit::setHotKey(const HotKey& hotKey) {
     hotKey_ = hotKey;
-    setText(hotKeyName(hotKey.modifier1, hotKey.modifier2, hotKey.key));
+    setText(hotKeyName(hotKey));
 }
 
 void CHotKeyEdit::takeKey(std::uint32_t virtualKey, bool shift, bool control, bool alt) {

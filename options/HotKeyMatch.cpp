@@ -6,6 +6,10 @@
 #include <array>
 
 namespace mv::options {
+
+QString hotKeyName(const HotKey& hotKey) {
+    return hotKeyName(hotKey.modifier1, hotKey.modifier2, hotKey.key);
+}
 namespace {
 
 constexpr std::uint32_t kVkEscape = 0x1B;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +22,9 @@ struct HotKey {
 
 HotKey grabHotKey(const SetBlock& block);
 HotKey panelHotKey(const SetBlock& block);
+
+// The hot key as menus and tooltips show it, for example "Ctrl + `~".
+QString hotKeyName(const HotKey& hotKey);
 
 // A key that went down anywhere on the desktop, and the modifiers held at that moment (the key
 // itself included when it is one of them).

@@ -1,6 +1,6 @@
 #include "shell/CAboutDlg.h"
 
-#include "options/HotKeyName.h"
+#include "options/HotKeyMatch.h"
 #include "shell/AppContext.h"
 #include "shell/AppMessage.h"
 #include "shell/ProgramIcon.h"
@@ -116,8 +116,8 @@ void CAboutDlg::setSplashDuration(std::chrono::milliseconds duration) {
 void CAboutDlg::retranslate() {
     const options::SetBlock& set = context_.set();
     ways_->setText(QStringLiteral("%1\n%2\n%3")
-                       .arg(options::hotKeyName(set.grabModifier1, set.grabModifier2, set.grabKey),
-                            context_.text(Text::PanelDoubleClickFloat), context_.text(Text::PanelDragLink)));
+                       .arg(options::hotKeyName(options::grabHotKey(set)), context_.text(Text::PanelDoubleClickFloat),
+                            context_.text(Text::PanelDragLink)));
     slogan_->setText(context_.text(Text::PanelSlogan));
     if (buttons_ != nullptr) {
         buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(Text::PanelOk));

@@ -1,7 +1,7 @@
 #include "shell/CMainFrame.h"
 
 #include "options/AppSettings.h"
-#include "options/HotKeyName.h"
+#include "options/HotKeyMatch.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/TreeCommandIds.h"
 #include "shell/AppContext.h"
@@ -279,7 +279,7 @@ void CMainFrame::refreshTitle() {
 QString CMainFrame::idlePrompt() const {
     const options::SetBlock& set = context_.set();
     return QStringLiteral("%1  :  %2  | %3 | %4")
-        .arg(context_.text(Text::PanelSlogan), options::hotKeyName(set.grabModifier1, set.grabModifier2, set.grabKey),
+        .arg(context_.text(Text::PanelSlogan), options::hotKeyName(options::grabHotKey(set)),
              context_.text(Text::PanelDoubleClickFloat), context_.text(Text::PanelDragLink));
 }
 
