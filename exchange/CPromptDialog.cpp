@@ -2,13 +2,12 @@
 
 #include "shell/LocalisedText.h"
 #include "shell/ProgramIcon.h"
+#include "shell/WindowPlacement.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace mv::exchange {
@@ -83,11 +82,7 @@ PromptAnswer CPromptDialog::answer() const {
 
 void CPromptDialog::showEvent(QShowEvent* event) {
     if (parentWidget() == nullptr) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        shell::centreOnScreen(*this);
     }
     QDialog::showEvent(event);
 }

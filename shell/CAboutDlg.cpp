@@ -4,6 +4,7 @@
 #include "shell/AppContext.h"
 #include "shell/AppMessage.h"
 #include "shell/ProgramIcon.h"
+#include "shell/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -129,11 +129,7 @@ void CAboutDlg::showEvent(QShowEvent* event) {
     if (splashTimer_ == nullptr) {
         return;
     }
-    if (const QScreen* desktop = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(desktop->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     if (!splashTimer_->isActive()) {
         splashTimer_->start();
     }

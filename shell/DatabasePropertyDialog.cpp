@@ -3,6 +3,7 @@
 #include "shell/AppContext.h"
 #include "shell/MessageBoxes.h"
 #include "shell/SetPasswordDialog.h"
+#include "shell/WindowPlacement.h"
 #include "store/BookmarkDocument.h"
 #include "store/BookmarkRecord.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -117,12 +117,7 @@ void DatabasePropertyDialog::accept() {
 
 void DatabasePropertyDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // On the desktop's centre rather than over the frame, which may sit docked at a screen edge.
-    if (const QScreen* desktop = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(desktop->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
 }
 
 void DatabasePropertyDialog::keyPressEvent(QKeyEvent* event) {
