@@ -1,9 +1,11 @@
 #include "options/HotKeyName.h"
+#include "panel/CMarkvaultFormView.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/PasswordField.h"
 #include "platform/Secrets.h"
 #include "shell/AppMessage.h"
 #include "shell/CAboutDlg.h"
+#include "shell/CMarkvaultDoc.h"
 #include "shell/DatabasePropertyDialog.h"
 #include "shell/MessageBoxes.h"
 #include "shell/PasswordPromptDialog.h"
@@ -204,23 +206,31 @@ TEST_F(DatabasePropertyDialogTest, APasswordSetInTheDialogReachesTheCopyAndOkKee
 }
 
 TEST_F(DatabasePropertyDialogTest, CancelAfterAPasswordChangeLeavesTheHeaderUnprotected) {
-    const store::DatabaseHeader unprotected = store::zeroHeader();
-    const store::DatabaseHeader before = unprotected;
-    shell::DatabasePropertyDialog dialog(*context, messages, unprotected, 0, path);
-    dialog.show();
-    whenModal<shell::SetPasswordDialog>([](shell::SetPasswordDialog& setPassword) {
-        edit(setPassword, QStringLiteral("newPassword"))->setText(QStringLiteral("hunter2"));
-        edit(setPassword, QStringLiteral("confirmPassword"))->setText(QStringLiteral("hunter2"));
-        click(standardButton(setPassword, QDialogButtonBox::Ok));
+    // Through the document's Database property command with the real dialogs: what Cancel keeps is
+    // the document's header, not the dialog's copy.
+    panel::CMarkvaultFormView view(document, *context, *icons, messages);
+    shell::CMarkvaultDoc doc(document, *context, messages, view, nullptr);
+    const store::DatabaseHeader before = document.header();
+    ASSERT_EQ(before.passwordSet, 0u);
+    bool passwordWasSet = false;
+    whenModal<shell::DatabasePropertyDialog>([&passwordWasSet](shell::DatabasePropertyDialog& dialog) {
+        whenModal<shell::SetPasswordDialog>([](shell::SetPasswordDialog& setPassword) {
+            edit(setPassword, QStringLiteral("newPassword"))->setText(QStringLiteral("hunter2"));
+            edit(setPassword, QStringLiteral("confirmPassword"))->setText(QStringLiteral("hunter2"));
+            click(standardButton(setPassword, QDialogButtonBox::Ok));
+        });
+        click(dialog.findChild<QPushButton*>(QStringLiteral("setPassword")));
+        passwordWasSet = dialog.header().passwordSet == 1;
+        click(standardButton(dialog, QDialogButtonBox::Cancel));
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
     });
-    click(dialog.findChild<QPushButton*>(QStringLiteral("setPassword")));
-    ASSERT_EQ(dialog.header().passwordSet, 1u);
 
-    click(standardButton(dialog, QDialogButtonBox::Cancel));
+    doc.propertyCommand();
 
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_TRUE(sameBytes(unprotected, before));
-    EXPECT_EQ(unprotected.passwordSet, 0u);
+    ASSERT_TRUE(passwordWasSet) << "the dialog held the new password before Cancel";
+    EXPECT_TRUE(sameBytes(document.header(), before));
+    EXPECT_EQ(document.header().passwordSet, 0u);
+    EXPECT_FALSE(document.isModified());
 }
 
 TEST_F(DatabasePropertyDialogTest, F3ShowsTheProgramPathAtTheBottom) {
