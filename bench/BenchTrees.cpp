@@ -26,8 +26,8 @@ void fillTree(store::BookmarkTree& tree, int count) {
     }
 }
 
-shell::AppContext::Setup contextSetupIn(const QTemporaryDir& folder) {
-    shell::AppContext::Setup setup;
+foundation::AppContext::Setup contextSetupIn(const QTemporaryDir& folder) {
+    foundation::AppContext::Setup setup;
     setup.programFolder = folder.filePath(QStringLiteral("program"));
     setup.profilePath = folder.filePath(QStringLiteral("profile.conf"));
     setup.iconLocator = [](const QString&) { return std::optional<QString>(); };

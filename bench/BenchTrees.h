@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AppContext.h"
+#include "foundation/AppContext.h"
 #include "store/BookmarkTree.h"
 
 class QTemporaryDir;
@@ -12,6 +12,6 @@ namespace mv::bench {
 void fillTree(store::BookmarkTree& tree, int count);
 
 // A program context inside a temporary folder that finds no browsers.
-shell::AppContext::Setup contextSetupIn(const QTemporaryDir& folder);
+foundation::AppContext::Setup contextSetupIn(const QTemporaryDir& folder);
 
 } // namespace mv::bench

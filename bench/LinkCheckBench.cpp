@@ -42,7 +42,7 @@ void BM_LinkCheck(benchmark::State& state) {
         const QString address = server.url(QStringLiteral("/page/%1").arg(n));
         tree.createItem({QStringLiteral("Page %1").arg(n), store::computeFingerprint(address), address}, tree.root());
     }
-    const shell::LocalisedTexts texts(QString(), shell::kLanguageEnglish);
+    const foundation::LocalisedTexts texts(QString(), foundation::kLanguageEnglish);
     for (auto _ : state) {
         QEventLoop loop;
         Waiter waiter(loop);

@@ -3,11 +3,11 @@
 // same work on the tree alone, without a view, as its reference.
 #include "BenchTrees.h"
 
+#include "foundation/AppContext.h"
 #include "panel/CMultiTree.h"
-#include "panel/IconList.h"
-#include "shell/AppContext.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeOperations.h"
+#include "widgets/IconList.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -75,8 +75,8 @@ public:
 
 private:
     QTemporaryDir folder_;
-    shell::AppContext context_;
-    panel::IconList icons_;
+    foundation::AppContext context_;
+    widgets::IconList icons_;
     store::BookmarkDocument document_;
     std::unique_ptr<panel::CMultiTree> view_;
 };

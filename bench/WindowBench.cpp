@@ -4,12 +4,12 @@
 // reference.
 #include "BenchTrees.h"
 
-#include "panel/IconList.h"
-#include "shell/AppContext.h"
+#include "foundation/AppContext.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
-#include "shell/MessageBoxes.h"
 #include "store/BookmarkDocument.h"
+#include "widgets/IconList.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kItems = 50000;
 
-class QuietMessages : public shell::MessageBoxes {
+class QuietMessages : public widgets::MessageBoxes {
 public:
-    bool show(shell::MessageKind, const QString&, QWidget*) override { return true; }
+    bool show(widgets::MessageKind, const QString&, QWidget*) override { return true; }
 };
 
 // A saved database of kItems links, made once for every benchmark of this program.
@@ -59,8 +59,8 @@ public:
 
 private:
     QTemporaryDir folder_;
-    shell::AppContext context_;
-    panel::IconList icons_;
+    foundation::AppContext context_;
+    widgets::IconList icons_;
     store::BookmarkDocument document_;
     QuietMessages messages_;
     std::unique_ptr<shell::CMainFrame> frame_;

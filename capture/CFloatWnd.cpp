@@ -1,7 +1,7 @@
 #include "capture/CFloatWnd.h"
 
 #include "capture/DropInfo.h"
-#include "shell/AppContext.h"
+#include "foundation/AppContext.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -12,9 +12,9 @@
 
 namespace mv::capture {
 
-using shell::Text;
+using foundation::Text;
 
-CFloatWnd::CFloatWnd(shell::AppContext& context, Hooks hooks)
+CFloatWnd::CFloatWnd(foundation::AppContext& context, Hooks hooks)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), context_(context),
       hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("floatWindow"));

@@ -8,9 +8,9 @@
 
 class QMenu;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 
 namespace mv::capture {
 
@@ -34,7 +34,7 @@ public:
         std::function<void()> dragEntered;
     };
 
-    CFloatWnd(shell::AppContext& context, Hooks hooks);
+    CFloatWnd(foundation::AppContext& context, Hooks hooks);
 
     void showPicture(std::optional<GrabFeedback> feedback);
     std::optional<GrabFeedback> picture() const { return picture_; }
@@ -56,7 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    shell::AppContext& context_;
+    foundation::AppContext& context_;
     Hooks hooks_;
     QPixmap pixmap_;
     std::optional<GrabFeedback> picture_;

@@ -1,7 +1,7 @@
 #include "capture/CSystemTray.h"
 
+#include "foundation/AppContext.h"
 #include "options/HotKeyMatch.h"
-#include "shell/AppContext.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -10,21 +10,21 @@
 
 namespace mv::capture {
 
-using shell::Text;
+using foundation::Text;
 
 namespace {
 
-QString grabKeyName(const options::SetBlock& set) {
+QString grabKeyName(const foundation::SetBlock& set) {
     return options::hotKeyName(options::grabHotKey(set));
 }
 
-QString panelKeyName(const options::SetBlock& set) {
+QString panelKeyName(const foundation::SetBlock& set) {
     return options::hotKeyName(options::panelHotKey(set));
 }
 
 } // namespace
 
-CSystemTray::CSystemTray(shell::AppContext& context, std::function<void(QMenu&)> fillMenu, QObject* parent)
+CSystemTray::CSystemTray(foundation::AppContext& context, std::function<void(QMenu&)> fillMenu, QObject* parent)
     : QObject(parent), context_(context), fillMenu_(std::move(fillMenu)), menu_(std::make_unique<QMenu>()),
       icon_(std::make_unique<QSystemTrayIcon>(trayIcon(std::nullopt))) {
     icon_->setContextMenu(menu_.get());
@@ -80,7 +80,7 @@ void CSystemTray::showFeedback(std::optional<GrabFeedback> feedback) {
 }
 
 QString CSystemTray::tooltip() const {
-    const options::SetBlock& set = context_.set();
+    const foundation::SetBlock& set = context_.set();
     return QStringLiteral("Markvault Lite\n\n%1: %2\n%3: %4")
         .arg(context_.text(Text::TooltipTrayGrab), grabKeyName(set), context_.text(Text::TooltipTrayOpen),
              panelKeyName(set))
@@ -95,7 +95,7 @@ void CSystemTray::showFirstRunBalloon() {
     if (!isShown()) {
         return;
     }
-    const options::SetBlock& set = context_.set();
+    const foundation::SetBlock& set = context_.set();
     const QString text =
         QStringLiteral("%1\n\n  %2\n  %3\n  %4\n\n%5 : %6")
             .arg(context_.text(Text::PanelSlogan), grabKeyName(set), context_.text(Text::PanelDoubleClickFloat),

@@ -10,9 +10,9 @@
 
 class QMenu;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 
 namespace mv::capture {
 
@@ -23,7 +23,7 @@ class CSystemTray : public QObject {
 public:
     static constexpr int kBalloonSeconds = 30;
 
-    CSystemTray(shell::AppContext& context, std::function<void(QMenu&)> fillMenu, QObject* parent = nullptr);
+    CSystemTray(foundation::AppContext& context, std::function<void(QMenu&)> fillMenu, QObject* parent = nullptr);
     ~CSystemTray() override;
 
     // False when the desktop has no tray to show it in.
@@ -43,7 +43,7 @@ Q_SIGNALS:
     void showPanelRequested();
 
 private:
-    shell::AppContext& context_;
+    foundation::AppContext& context_;
     std::function<void(QMenu&)> fillMenu_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;

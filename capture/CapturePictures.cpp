@@ -1,6 +1,6 @@
 #include "capture/CapturePictures.h"
 
-#include "shell/ProgramIcon.h"
+#include "widgets/ProgramIcon.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,7 +13,7 @@ constexpr QRgb kMagenta = 0xFFFF00FF;
 
 QColor colourOf(std::optional<GrabFeedback> feedback) {
     if (!feedback) {
-        return shell::kRestingBlue;
+        return widgets::kRestingBlue;
     }
     switch (*feedback) {
     case GrabFeedback::Added:
@@ -23,7 +23,7 @@ QColor colourOf(std::optional<GrabFeedback> feedback) {
     case GrabFeedback::Failed:
         return {0xD6, 0x3B, 0x30};
     }
-    return shell::kRestingBlue;
+    return widgets::kRestingBlue;
 }
 
 } // namespace
@@ -33,7 +33,7 @@ QPixmap floatPicture(std::optional<GrabFeedback> feedback) {
     // smoothing its outline onto the magenta it is cut from.
     QImage image(kPictureSize, kPictureSize, QImage::Format_RGB32);
     image.fill(kMagenta);
-    QImage ribbon = shell::bookmarkRibbon(kPictureSize, colourOf(feedback)).toImage();
+    QImage ribbon = widgets::bookmarkRibbon(kPictureSize, colourOf(feedback)).toImage();
     for (int y = 0; y < kPictureSize; ++y) {
         for (int x = 0; x < kPictureSize; ++x) {
             const QRgb pixel = ribbon.pixel(x, y);
@@ -51,7 +51,7 @@ QBitmap pictureMask(const QPixmap& picture) {
 }
 
 QIcon trayIcon(std::optional<GrabFeedback> feedback) {
-    return shell::ribbonIcon(colourOf(feedback));
+    return widgets::ribbonIcon(colourOf(feedback));
 }
 
 } // namespace mv::capture

@@ -5,12 +5,12 @@
 #include "capture/DockingController.h"
 #include "capture/GrabController.h"
 #include "capture/PopupMenu.h"
+#include "foundation/AppContext.h"
+#include "foundation/AppMessage.h"
 #include "options/HotKeyMatch.h"
 #include "options/SoundEffects.h"
 #include "platform/PageReader.h"
 #include "platform/RawKeys.h"
-#include "shell/AppContext.h"
-#include "shell/AppMessage.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
 
@@ -61,8 +61,8 @@ CaptureSession::Platform CaptureSession::Platform::system() {
     return {platform::DesktopWindows::x11(), platform::PageReader::atspi(), platform::RawKeys::x11()};
 }
 
-CaptureSession::CaptureSession(shell::AppContext& context, shell::CMainFrame& frame, shell::MessageBoxes& messages,
-                               Platform platform)
+CaptureSession::CaptureSession(foundation::AppContext& context, shell::CMainFrame& frame,
+                               widgets::MessageBoxes& messages, Platform platform)
     : QObject(&frame), context_(context), frame_(frame), messages_(messages), platform_(std::move(platform)) {
     grabs_ = std::make_unique<GrabController>(context, frame.view(), frame.doc(), messages, platform_.windows.get(),
                                               platform_.pages.get(), &frame);
@@ -99,7 +99,7 @@ CaptureSession::CaptureSession(shell::AppContext& context, shell::CMainFrame& fr
     active_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { applicationActivated(state == Qt::ApplicationActive); });
-    connect(&context_, &shell::AppContext::textsChanged, this, &CaptureSession::retranslate);
+    connect(&context_, &foundation::AppContext::textsChanged, this, &CaptureSession::retranslate);
     if (platform_.keys) {
         connect(platform_.keys.get(), &platform::RawKeys::keyPressed, this, &CaptureSession::keyPressed);
     }
@@ -143,16 +143,16 @@ void CaptureSession::playSound(options::SoundEvent event) {
 // Hot keys -----------------------------------------------------------------------------------------
 
 void CaptureSession::keyPressed(std::uint32_t virtualKey, bool shift, bool control, bool alt) {
-    const options::SetBlock& set = context_.set();
+    const foundation::SetBlock& set = context_.set();
     const options::KeyPress press{virtualKey, shift, control, alt};
     switch (options::hotKeyAction(press, options::grabHotKey(set), options::panelHotKey(set), keyCapture_ != nullptr)) {
     case options::HotKeyAction::Grab: {
         const platform::WindowId window = platform_.windows ? platform_.windows->activeWindow() : 0;
-        shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kGrabWindow, static_cast<std::intptr_t>(window));
+        foundation::postAppMessage(&frame_, foundation::WM_GRAB_URL, kGrabWindow, static_cast<std::intptr_t>(window));
         break;
     }
     case options::HotKeyAction::TogglePanel:
-        shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kTogglePanel, 0);
+        foundation::postAppMessage(&frame_, foundation::WM_GRAB_URL, kTogglePanel, 0);
         break;
     case options::HotKeyAction::Capture:
         keyCapture_(virtualKey, shift, control, alt);
@@ -170,7 +170,8 @@ void CaptureSession::ensureFloatWindow() {
     }
     CFloatWnd::Hooks hooks;
     hooks.grab = [this] {
-        shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kGrabWindow, static_cast<std::intptr_t>(remembered_));
+        foundation::postAppMessage(&frame_, foundation::WM_GRAB_URL, kGrabWindow,
+                                   static_cast<std::intptr_t>(remembered_));
     };
     hooks.togglePanel = [this] {
         if (!frame_.isVisible() || frame_.isDocked()) {
@@ -208,7 +209,7 @@ bool CaptureSession::floatWindowVisible() const {
 
 void CaptureSession::storeFloatWindow() {
     if (float_) {
-        frame_.status().floatWindowRect = options::StoredRect::fromQRect(float_->geometry());
+        frame_.status().floatWindowRect = foundation::StoredRect::fromQRect(float_->geometry());
     }
 }
 
@@ -233,7 +234,8 @@ void CaptureSession::takeDrop(const DropInfo& drop) {
     drop_ = drop;
     drop_->sourceWindow = dragSource_;
     dragSource_ = 0;
-    shell::postAppMessage(&frame_, shell::WM_GRAB_URL, kGrabDrop, static_cast<std::intptr_t>(drop_->sourceWindow));
+    foundation::postAppMessage(&frame_, foundation::WM_GRAB_URL, kGrabDrop,
+                               static_cast<std::intptr_t>(drop_->sourceWindow));
 }
 
 bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {

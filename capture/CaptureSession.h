@@ -18,10 +18,14 @@ class QMenu;
 namespace mv::options {
 enum class SoundEvent;
 }
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-class CMainFrame;
+} // namespace mv::foundation
+namespace mv::widgets {
 class MessageBoxes;
+} // namespace mv::widgets
+namespace mv::shell {
+class CMainFrame;
 } // namespace mv::shell
 
 namespace mv::capture {
@@ -48,7 +52,7 @@ public:
         static Platform system();
     };
 
-    CaptureSession(shell::AppContext& context, shell::CMainFrame& frame, shell::MessageBoxes& messages,
+    CaptureSession(foundation::AppContext& context, shell::CMainFrame& frame, widgets::MessageBoxes& messages,
                    Platform platform);
     ~CaptureSession() override;
 
@@ -96,9 +100,9 @@ private:
     void storeFloatWindow();
     void playSound(options::SoundEvent event);
 
-    shell::AppContext& context_;
+    foundation::AppContext& context_;
     shell::CMainFrame& frame_;
-    shell::MessageBoxes& messages_;
+    widgets::MessageBoxes& messages_;
     Platform platform_;
     std::unique_ptr<GrabController> grabs_;
     std::unique_ptr<CSystemTray> tray_;

@@ -1,12 +1,12 @@
 #include "capture/GrabController.h"
 
 #include "exchange/GrabBrowser.h"
-#include "options/AppSettings.h"
+#include "foundation/AppContext.h"
+#include "foundation/AppSettings.h"
 #include "platform/PageReader.h"
-#include "shell/AppContext.h"
 #include "shell/CMarkvaultDoc.h"
-#include "shell/MessageBoxes.h"
 #include "store/BookmarkRecord.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QDir>
 
@@ -22,9 +22,9 @@ QString cut(const QString& text) {
 
 } // namespace
 
-GrabController::GrabController(shell::AppContext& context, panel::CMarkvaultFormView& view, shell::CMarkvaultDoc& doc,
-                               shell::MessageBoxes& messages, platform::DesktopWindows* windows,
-                               platform::PageReader* pages, QWidget* window)
+GrabController::GrabController(foundation::AppContext& context, panel::CMarkvaultFormView& view,
+                               shell::CMarkvaultDoc& doc, widgets::MessageBoxes& messages,
+                               platform::DesktopWindows* windows, platform::PageReader* pages, QWidget* window)
     : context_(context), view_(view), doc_(doc), messages_(messages), windows_(windows), pages_(pages),
       window_(window) {}
 
@@ -67,12 +67,12 @@ std::optional<panel::GrabbedPage> GrabController::detect(platform::WindowId wind
 }
 
 void GrabController::tellAboutChromiumOnce() {
-    options::AppSettings& settings = context_.settings();
+    foundation::AppSettings& settings = context_.settings();
     if (settings.readInt(kSettings, kChromiumHintKey, 0) != 0) {
         return;
     }
     settings.writeInt(kSettings, kChromiumHintKey, 1);
-    messages_.information(context_.text(shell::Text::MessageChromiumAccessibility), window_);
+    messages_.information(context_.text(foundation::Text::MessageChromiumAccessibility), window_);
 }
 
 panel::GrabResult GrabController::grabWindow(platform::WindowId window) {
@@ -89,7 +89,7 @@ std::optional<panel::GrabResult> GrabController::grabDrop(const DropInfo& drop) 
         doc_.openDocument(drop.text);
     } else {
         // Opening any other file as a database would only fail after saving and closing the open one.
-        messages_.warning(QStringLiteral("%1\n%2").arg(context_.text(shell::Text::MessageDropRefused),
+        messages_.warning(QStringLiteral("%1\n%2").arg(context_.text(foundation::Text::MessageDropRefused),
                                                        QDir::toNativeSeparators(drop.text)),
                           window_);
     }

@@ -12,10 +12,14 @@ class QWidget;
 namespace mv::platform {
 class PageReader;
 }
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-class CMarkvaultDoc;
+} // namespace mv::foundation
+namespace mv::widgets {
 class MessageBoxes;
+} // namespace mv::widgets
+namespace mv::shell {
+class CMarkvaultDoc;
 } // namespace mv::shell
 
 namespace mv::capture {
@@ -28,8 +32,8 @@ public:
     // Reading a page waits at most this long, so a hung browser costs a second, not the program.
     static constexpr std::chrono::milliseconds kPageBudget{1000};
 
-    GrabController(shell::AppContext& context, panel::CMarkvaultFormView& view, shell::CMarkvaultDoc& doc,
-                   shell::MessageBoxes& messages, platform::DesktopWindows* windows, platform::PageReader* pages,
+    GrabController(foundation::AppContext& context, panel::CMarkvaultFormView& view, shell::CMarkvaultDoc& doc,
+                   widgets::MessageBoxes& messages, platform::DesktopWindows* windows, platform::PageReader* pages,
                    QWidget* window);
 
     // The page of a browser window (the hot key, the float window, "Grab link").
@@ -45,10 +49,10 @@ public:
 private:
     void tellAboutChromiumOnce();
 
-    shell::AppContext& context_;
+    foundation::AppContext& context_;
     panel::CMarkvaultFormView& view_;
     shell::CMarkvaultDoc& doc_;
-    shell::MessageBoxes& messages_;
+    widgets::MessageBoxes& messages_;
     platform::DesktopWindows* windows_;
     platform::PageReader* pages_;
     QWidget* window_;

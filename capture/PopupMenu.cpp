@@ -1,17 +1,17 @@
 #include "capture/PopupMenu.h"
 
+#include "foundation/AppContext.h"
 #include "options/HotKeyMatch.h"
 #include "panel/TreeCommandIds.h"
-#include "shell/AppContext.h"
 
 #include <QMenu>
 
 namespace mv::capture {
 
 namespace command = panel::command;
-using shell::Text;
+using foundation::Text;
 
-void fillPopupMenu(QMenu& menu, const shell::AppContext& context, bool fromTray, bool floatWindowVisible,
+void fillPopupMenu(QMenu& menu, const foundation::AppContext& context, bool fromTray, bool floatWindowVisible,
                    const std::function<void(int)>& run) {
     menu.clear();
     auto add = [&](int id, const QString& text) {
@@ -19,7 +19,7 @@ void fillPopupMenu(QMenu& menu, const shell::AppContext& context, bool fromTray,
         QObject::connect(action, &QAction::triggered, &menu, [run, id] { run(id); });
         return action;
     };
-    const options::SetBlock& set = context.set();
+    const foundation::SetBlock& set = context.set();
     QAction* open = add(command::kOpenMainPanel, QStringLiteral("%1  (%2)")
                                                      .arg(context.text(Text::MenuOpenMarkvault),
                                                           options::hotKeyName(options::panelHotKey(set))));

@@ -5,11 +5,11 @@
 #include "exchange/ImportCommands.h"
 #include "exchange/JsonListing.h"
 #include "exchange/LinkChecker.h"
+#include "foundation/AppContext.h"
 #include "options/NetworkSettings.h"
 #include "options/SaveSettings.h"
 #include "platform/SafeRead.h"
 #include "platform/Secrets.h"
-#include "shell/AppContext.h"
 #include "store/Backups.h"
 #include "store/Fingerprint.h"
 #include "store/StreamingSearch.h"
@@ -172,7 +172,7 @@ private:
     Invocation call_;
     PasswordSource passwords_;
     // The profile is read, never written: the tool saves no settings.
-    std::unique_ptr<shell::AppContext> context_;
+    std::unique_ptr<foundation::AppContext> context_;
     std::unique_ptr<store::BookmarkDocument> document_;
     QString password_;
 };
@@ -203,7 +203,7 @@ int CommandRunner::run() {
                                            : QStringLiteral("wrong use of '%1' (see --help)").arg(call_.command));
         return 2;
     }
-    context_ = std::make_unique<shell::AppContext>();
+    context_ = std::make_unique<foundation::AppContext>();
     document_ = std::make_unique<store::BookmarkDocument>(&context_->browsers());
     document_->tree().setHotCapacity(context_->hotCapacity());
     options::SaveSettings::load(context_->settings()).applyTo(*document_);
@@ -424,7 +424,7 @@ int CommandRunner::check() {
     const options::NetworkSettings network = options::NetworkSettings::load(context_->settings());
     if (!call_.options.skipConnectivityTest &&
         !exchange::testInternetConnection(network.checkHost, network.checkPort, network.checkTimeoutSeconds)) {
-        printError(context_->text(shell::Text::MessageNoInternet));
+        printError(context_->text(foundation::Text::MessageNoInternet));
         return 2;
     }
     QEventLoop loop;

@@ -1,6 +1,6 @@
 #include "exchange/BookmarkVisitor.h"
 
-#include "exchange/BrowserRegistry.h"
+#include "foundation/BrowserRegistry.h"
 #include "platform/Shell.h"
 #include "store/BookmarkDocument.h"
 
@@ -26,16 +26,16 @@ void BookmarkVisitor::visit(store::BookmarkItem* item) {
     }
 }
 
-void openLink(const BrowserRegistry& browsers, platform::Shell& shell, const QString& stored, int browser,
+void openLink(const foundation::BrowserRegistry& browsers, platform::Shell& shell, const QString& stored, int browser,
               int browserVariant) {
-    const std::optional<QString> asWeb = webAddress(stored);
+    const std::optional<QString> asWeb = foundation::webAddress(stored);
     const bool web = asWeb.has_value();
     const QString address = asWeb.value_or(stored);
     // An address that begins like an option would be read as one by the browser or xdg-open.
     if (address.startsWith(QLatin1Char('-'))) {
         return;
     }
-    if (browser != kDefaultBrowserId && web) {
+    if (browser != foundation::kDefaultBrowserId && web) {
         const QString program = browsers.browserPath(browser, browserVariant);
         // A browser removed since it was recorded falls back to the desktop's handler rather than
         // leaving the click without effect.

@@ -13,13 +13,15 @@ class BookmarkItem;
 struct BookmarkRecord;
 } // namespace mv::store
 
-namespace mv::exchange {
-
+namespace mv::foundation {
 class BrowserRegistry;
+} // namespace mv::foundation
+
+namespace mv::exchange {
 
 // Opens an address with a browser of the registry (`browser`, `browserVariant` as a record
 // stores them), or with the desktop's handler.
-void openLink(const BrowserRegistry& browsers, platform::Shell& shell, const QString& address, int browser,
+void openLink(const foundation::BrowserRegistry& browsers, platform::Shell& shell, const QString& address, int browser,
               int browserVariant);
 
 // Opens a bookmark: counts the visit, then hands the address to the record's browser or to the
@@ -32,7 +34,7 @@ public:
         std::function<void(const store::BookmarkRecord&)> addToLastVisited;
     };
 
-    BookmarkVisitor(store::BookmarkDocument& document, BrowserRegistry& browsers, platform::Shell& shell,
+    BookmarkVisitor(store::BookmarkDocument& document, foundation::BrowserRegistry& browsers, platform::Shell& shell,
                     Hooks hooks = {})
         : document_(document), browsers_(browsers), shell_(shell), hooks_(std::move(hooks)) {}
 
@@ -40,7 +42,7 @@ public:
 
 private:
     store::BookmarkDocument& document_;
-    BrowserRegistry& browsers_;
+    foundation::BrowserRegistry& browsers_;
     platform::Shell& shell_;
     Hooks hooks_;
 };

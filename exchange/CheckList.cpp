@@ -1,13 +1,13 @@
 #include "exchange/CheckList.h"
 
-#include "exchange/BrowserRegistry.h"
+#include "foundation/BrowserRegistry.h"
 
 #include <algorithm>
 
 namespace mv::exchange {
 namespace {
 
-using shell::Text;
+using foundation::Text;
 
 bool digitsOnly(const QString& text) {
     return std::all_of(text.begin(), text.end(),
@@ -72,7 +72,7 @@ std::vector<CheckColumn> parseColumnSet(const QString& text) {
     return columns;
 }
 
-std::vector<CheckColumn> checkColumns(CheckMode mode, const shell::LocalisedTexts& texts) {
+std::vector<CheckColumn> checkColumns(CheckMode mode, const foundation::LocalisedTexts& texts) {
     const QString browser = texts.text(Text::PanelColumnBrowser);
     const QString name = texts.text(Text::PanelColumnName);
     const QString url = texts.text(Text::PanelColumnUrl);
@@ -84,15 +84,15 @@ std::vector<CheckColumn> checkColumns(CheckMode mode, const shell::LocalisedText
 }
 
 QString browserColumnText(int iconIndex, int languageId) {
-    if (iconIndex == kFolderIcon) {
-        return shell::builtInText(Text::ColumnBrowserDirectory, languageId);
+    if (iconIndex == foundation::kFolderIcon) {
+        return foundation::builtInText(Text::ColumnBrowserDirectory, languageId);
     }
-    if (iconIndex == kDefaultBrowserIcon) {
-        return shell::builtInText(Text::ColumnBrowserDefault, languageId);
+    if (iconIndex == foundation::kDefaultBrowserIcon) {
+        return foundation::builtInText(Text::ColumnBrowserDefault, languageId);
     }
-    const int position = iconIndex - (kDefaultBrowserIcon + 1);
-    if (position >= 0 && position < kBuiltInCount) {
-        return builtInBrowsers().at(static_cast<std::size_t>(position)).shortName;
+    const int position = iconIndex - (foundation::kDefaultBrowserIcon + 1);
+    if (position >= 0 && position < foundation::kBuiltInCount) {
+        return foundation::builtInBrowsers().at(static_cast<std::size_t>(position)).shortName;
     }
     return QString::number(iconIndex);
 }
@@ -107,7 +107,7 @@ int compareColumnTexts(const QString& first, const QString& second) {
     return sign(first.localeAwareCompare(second));
 }
 
-CheckProgress::CheckProgress(const std::array<int, kCheckWorkers>& shareSizes, const shell::LocalisedTexts& texts)
+CheckProgress::CheckProgress(const std::array<int, kCheckWorkers>& shareSizes, const foundation::LocalisedTexts& texts)
     : shareSizes_(shareSizes) {
     for (std::size_t n = 0; n < endLines_.size(); ++n) {
         // "Thread 3 :  Checked bookmarks : " starts the worker's last line.
@@ -148,7 +148,7 @@ int CheckProgress::total() const {
     return total;
 }
 
-QString countSentence(const shell::LocalisedTexts& texts, Text first, int n, Text middle, int m, Text last) {
+QString countSentence(const foundation::LocalisedTexts& texts, Text first, int n, Text middle, int m, Text last) {
     return QStringLiteral("%1 %2 %3 %4 %5")
         .arg(texts.text(first), QString::number(n), texts.text(middle), QString::number(m), texts.text(last));
 }

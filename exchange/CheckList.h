@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/LinkChecker.h"
-#include "shell/LocalisedText.h"
+#include "foundation/LocalisedText.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ struct CheckColumn {
 // A column set written as "label,width;label,width;...". A pair without a usable width is left out.
 std::vector<CheckColumn> parseColumnSet(const QString& text);
 // Browser, Name, Url, and Status for broken links.
-std::vector<CheckColumn> checkColumns(CheckMode mode, const shell::LocalisedTexts& texts);
+std::vector<CheckColumn> checkColumns(CheckMode mode, const foundation::LocalisedTexts& texts);
 
 // The Browser column of a row, by the row's icon index: the folder, the default browser, the
 // built-in browsers' short names, and the number itself for custom browsers. Always the built-in
@@ -39,7 +39,7 @@ int compareColumnTexts(const QString& first, const QString& second);
 class CheckProgress {
 public:
     CheckProgress() = default;
-    CheckProgress(const std::array<int, kCheckWorkers>& shareSizes, const shell::LocalisedTexts& texts);
+    CheckProgress(const std::array<int, kCheckWorkers>& shareSizes, const foundation::LocalisedTexts& texts);
 
     void takeLine(int worker, const QString& text);
     int finished() const;
@@ -53,7 +53,7 @@ private:
 };
 
 // "<first> <n> <middle> <m> <last>": the header sentences of the dialog.
-QString countSentence(const shell::LocalisedTexts& texts, shell::Text first, int n, shell::Text middle, int m,
-                      shell::Text last);
+QString countSentence(const foundation::LocalisedTexts& texts, foundation::Text first, int n, foundation::Text middle,
+                      int m, foundation::Text last);
 
 } // namespace mv::exchange

@@ -1,27 +1,27 @@
 #include "exchange/CheckReceiver.h"
 
-#include "shell/AppMessage.h"
+#include "foundation/AppMessage.h"
 #include "store/BookmarkTree.h"
 
 namespace mv::exchange {
 
 bool CheckReceiver::event(QEvent* event) {
-    if (event->type() != shell::AppMessageEvent::eventType()) {
+    if (event->type() != foundation::AppMessageEvent::eventType()) {
         return QObject::event(event);
     }
-    const auto* message = static_cast<shell::AppMessageEvent*>(event);
+    const auto* message = static_cast<foundation::AppMessageEvent*>(event);
     switch (message->message()) {
-    case shell::WM_CHECK_ROW: {
+    case foundation::WM_CHECK_ROW: {
         const auto row = message->payload().value<CheckRow>();
         if (tree_ == nullptr || tree_->itemForHandle(row.handle) != nullptr) {
             consumer_.checkRow(row);
         }
         return true;
     }
-    case shell::WM_CHECK_LINE:
+    case foundation::WM_CHECK_LINE:
         consumer_.checkLine(static_cast<int>(message->wParam()), message->payload().toString());
         return true;
-    case shell::WM_CHECK_DONE:
+    case foundation::WM_CHECK_DONE:
         if (playCheckEnd_) {
             playCheckEnd_();
         }

@@ -2,7 +2,7 @@
 
 namespace mv::exchange {
 
-CheckSession::CheckSession(const store::BookmarkTree& tree, shell::LocalisedTexts texts,
+CheckSession::CheckSession(const store::BookmarkTree& tree, foundation::LocalisedTexts texts,
                            std::function<void()> playCheckEnd, platform::HttpTimeouts timeouts)
     : playCheckEnd_(std::move(playCheckEnd)), receiver_(*this, &tree,
                                                         [this] {

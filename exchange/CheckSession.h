@@ -17,7 +17,7 @@ namespace mv::exchange {
 // session deletes itself once the summary has come in.
 class CheckSession : public QObject, private CheckConsumer {
 public:
-    CheckSession(const store::BookmarkTree& tree, shell::LocalisedTexts texts, std::function<void()> playCheckEnd,
+    CheckSession(const store::BookmarkTree& tree, foundation::LocalisedTexts texts, std::function<void()> playCheckEnd,
                  platform::HttpTimeouts timeouts = {});
     ~CheckSession() override;
     CheckSession(const CheckSession&) = delete;

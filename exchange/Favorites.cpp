@@ -1,10 +1,10 @@
 #include "exchange/Favorites.h"
 
+#include "foundation/CIniReader.h"
+#include "foundation/LocalisedText.h"
 #include "platform/AtomicFile.h"
 #include "platform/SafeRead.h"
 #include "platform/SpecialFolders.h"
-#include "shell/CIniReader.h"
-#include "shell/LocalisedText.h"
 #include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 
@@ -97,16 +97,16 @@ store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::Bookmar
     return top;
 }
 
-QString importSummaryText(const shell::LocalisedTexts& texts, int countBefore, int countNow, qint64 elapsedSeconds,
+QString importSummaryText(const foundation::LocalisedTexts& texts, int countBefore, int countNow, qint64 elapsedSeconds,
                           const QString& sourceName, int unreadable) {
     // One substitution pass: a source name or a translated label holding "%1" stays as written.
     QString summary = QStringLiteral("  %1   %2\n\n  %3   %4\n\n  %5   %6\n\n\n")
-                          .arg(texts.text(shell::Text::MessageImported), QString::number(countNow - countBefore),
-                               texts.text(shell::Text::MessageImportedFrom), sourceName,
-                               texts.text(shell::Text::MessageImportSeconds), QString::number(elapsedSeconds));
+                          .arg(texts.text(foundation::Text::MessageImported), QString::number(countNow - countBefore),
+                               texts.text(foundation::Text::MessageImportedFrom), sourceName,
+                               texts.text(foundation::Text::MessageImportSeconds), QString::number(elapsedSeconds));
     if (unreadable > 0) {
         summary += QStringLiteral("  %1   %2\n\n")
-                       .arg(texts.text(shell::Text::MessageUnreadableShortcuts), QString::number(unreadable));
+                       .arg(texts.text(foundation::Text::MessageUnreadableShortcuts), QString::number(unreadable));
     }
     return summary;
 }
@@ -117,8 +117,8 @@ std::optional<QString> shortcutAddress(const QString& path) {
     if (!platform::readRegularFile(path, kMaxShortcutBytes, bytes)) {
         return std::nullopt;
     }
-    return shell::lookUpIniValue(shell::decodeIniBytes(bytes), kShortcutSection, QStringLiteral("URL"), QString(),
-                                 kMaxShortcutAddress);
+    return foundation::lookUpIniValue(foundation::decodeIniBytes(bytes), kShortcutSection, QStringLiteral("URL"),
+                                      QString(), kMaxShortcutAddress);
 }
 
 QString shortcutFileName(const QString& title) {
@@ -159,7 +159,7 @@ DroppedShortcut readUrlShortcut(store::BookmarkDocument& document, const QString
     if (!platform::readRegularFile(path, kMaxShortcutBytes, bytes)) {
         return {};
     }
-    const QStringList lines = shell::decodeIniBytes(bytes).split(QLatin1Char('\n'));
+    const QStringList lines = foundation::decodeIniBytes(bytes).split(QLatin1Char('\n'));
     if (lines.size() < 2) {
         return {};
     }

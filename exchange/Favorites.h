@@ -13,9 +13,9 @@ class BookmarkItem;
 class BookmarkTree;
 struct BookmarkRecord;
 } // namespace mv::store
-namespace mv::shell {
+namespace mv::foundation {
 class LocalisedTexts;
-}
+} // namespace mv::foundation
 
 namespace mv::exchange {
 
@@ -38,7 +38,7 @@ store::BookmarkItem* importIeFavorites(store::BookmarkTree& tree, store::Bookmar
 
 // The summary an import shows (in a message box, or on standard output), with a line for the
 // files that could not be read when there were any.
-QString importSummaryText(const shell::LocalisedTexts& texts, int countBefore, int countNow, qint64 elapsedSeconds,
+QString importSummaryText(const foundation::LocalisedTexts& texts, int countBefore, int countNow, qint64 elapsedSeconds,
                           const QString& sourceName, int unreadable = 0);
 
 // The address of an Internet shortcut file ("URL" of section "InternetShortcut"); empty when it has

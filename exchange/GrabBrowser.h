@@ -8,7 +8,7 @@ namespace mv::exchange {
 
 // What a grab needs to know of the program behind a window.
 struct GrabBrowser {
-    int position = 0; // the built-in browser's place in builtInBrowsers()
+    int position = 0; // the built-in browser's place in foundation::builtInBrowsers()
     // Chromium and the browsers built on it show their pages to accessibility tools only when
     // renderer accessibility is switched on.
     bool chromiumFamily = false;

@@ -1,8 +1,8 @@
 #include "exchange/ImportCommands.h"
 
-#include "exchange/BrowserRegistry.h"
 #include "exchange/Favorites.h"
-#include "shell/LocalisedText.h"
+#include "foundation/BrowserRegistry.h"
+#include "foundation/LocalisedText.h"
 #include "store/BookmarkDocument.h"
 #include "store/LastVisitList.h"
 
@@ -29,7 +29,7 @@ void expandSubtree(store::BookmarkTree& tree, store::BookmarkItem* top) {
     }
 }
 
-void showSummary(const store::BookmarkDocument& document, const shell::LocalisedTexts& texts, int before,
+void showSummary(const store::BookmarkDocument& document, const foundation::LocalisedTexts& texts, int before,
                  const QElapsedTimer& clock, const QString& source, const SummarySink& show, int unreadable = 0) {
     if (show) {
         show(importSummaryText(texts, before, document.tree().itemCount(), clock.elapsed() / 1000, source, unreadable));
@@ -39,7 +39,7 @@ void showSummary(const store::BookmarkDocument& document, const shell::Localised
 } // namespace
 
 HtmlImportResult runHtmlImport(store::BookmarkDocument& document, const QString& path,
-                               const shell::LocalisedTexts& texts, const SummarySink& show) {
+                               const foundation::LocalisedTexts& texts, const SummarySink& show) {
     QElapsedTimer clock;
     clock.start();
     const int before = document.tree().itemCount();
@@ -59,7 +59,7 @@ HtmlImportResult runHtmlImport(store::BookmarkDocument& document, const QString&
 }
 
 store::BookmarkItem* runFavoritesImport(store::BookmarkDocument& document, bool underSelected, const QString& favorites,
-                                        const shell::LocalisedTexts& texts, const SummarySink& show) {
+                                        const foundation::LocalisedTexts& texts, const SummarySink& show) {
     QElapsedTimer clock;
     clock.start();
     const int before = document.tree().itemCount();
@@ -80,8 +80,8 @@ store::BookmarkItem* runFavoritesImport(store::BookmarkDocument& document, bool 
 }
 
 store::BookmarkItem* runLastListImport(store::BookmarkDocument& document, const store::LastVisitList& list,
-                                       const BrowserRegistry& browsers, const QString& folderTitle,
-                                       const shell::LocalisedTexts& texts, const SummarySink& show) {
+                                       const foundation::BrowserRegistry& browsers, const QString& folderTitle,
+                                       const foundation::LocalisedTexts& texts, const SummarySink& show) {
     QElapsedTimer clock;
     clock.start();
     const int before = document.tree().itemCount();

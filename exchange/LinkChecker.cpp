@@ -1,7 +1,7 @@
 #include "exchange/LinkChecker.h"
 
-#include "exchange/BrowserRegistry.h"
-#include "shell/AppMessage.h"
+#include "foundation/AppMessage.h"
+#include "foundation/BrowserRegistry.h"
 #include "store/BookmarkTree.h"
 
 #include <QDateTime>
@@ -13,7 +13,7 @@ qint64 nowSeconds() {
     return QDateTime::currentSecsSinceEpoch();
 }
 
-using shell::Text;
+using foundation::Text;
 
 } // namespace
 
@@ -32,7 +32,7 @@ std::optional<int> brokenValue(int httpStatus) {
     return std::nullopt;
 }
 
-QString brokenStatusText(int value, const shell::LocalisedTexts& texts) {
+QString brokenStatusText(int value, const foundation::LocalisedTexts& texts) {
     if (value == 2) {
         return texts.text(Text::CheckStatus401);
     }
@@ -42,7 +42,7 @@ QString brokenStatusText(int value, const shell::LocalisedTexts& texts) {
     return QString::number(value);
 }
 
-std::array<QString, 5> summaryLines(const CheckTotals& totals, const shell::LocalisedTexts& texts) {
+std::array<QString, 5> summaryLines(const CheckTotals& totals, const foundation::LocalisedTexts& texts) {
     const std::array<std::pair<Text, qint64>, 5> lines{{{Text::PanelSummaryRecords, totals.records},
                                                         {Text::PanelSummaryEmpty, totals.empty},
                                                         {Text::PanelSummaryChecked, totals.checked},
@@ -59,7 +59,7 @@ bool testInternetConnection(const QString& host, int port, long timeoutSeconds) 
     return platform::canConnect(host, port, timeoutSeconds);
 }
 
-LinkCheckRun::LinkCheckRun(const store::BookmarkTree& tree, QObject* receiver, shell::LocalisedTexts texts,
+LinkCheckRun::LinkCheckRun(const store::BookmarkTree& tree, QObject* receiver, foundation::LocalisedTexts texts,
                            platform::HttpTimeouts timeouts)
     : tree_(tree), receiver_(receiver), texts_(std::move(texts)), timeouts_(timeouts) {}
 
@@ -131,8 +131,8 @@ void LinkCheckRun::work(int index) {
     const QString prefix =
         QStringLiteral("%1 %2 : ").arg(texts_.text(Text::PanelCheckThread), QString::number(index + 1));
     const auto line = [this, index, &prefix](const QString& text) {
-        shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, static_cast<std::uintptr_t>(index), 0,
-                              QStringLiteral("%1 %2").arg(prefix, text));
+        foundation::postAppMessage(receiver_, foundation::WM_CHECK_LINE, static_cast<std::uintptr_t>(index), 0,
+                                   QStringLiteral("%1 %2").arg(prefix, text));
     };
     const qint64 started = nowSeconds();
     const std::vector<CheckLink>& share = shares_[static_cast<std::size_t>(index)];
@@ -142,7 +142,7 @@ void LinkCheckRun::work(int index) {
     for (std::size_t n = 0; session.isOpen() && n < share.size() && running_.load(); ++n) {
         ++taken;
         const CheckLink& link = share[n];
-        const std::optional<QString> address = webAddress(link.address);
+        const std::optional<QString> address = foundation::webAddress(link.address);
         if (!address) {
             continue;
         }
@@ -155,8 +155,8 @@ void LinkCheckRun::work(int index) {
         }
         if (const auto value = brokenValue(result.status)) {
             ++broken;
-            shell::postAppMessage(receiver_, shell::WM_CHECK_ROW, 0, 0,
-                                  QVariant::fromValue(CheckRow{link.handle, *value, link.title, link.address}));
+            foundation::postAppMessage(receiver_, foundation::WM_CHECK_ROW, 0, 0,
+                                       QVariant::fromValue(CheckRow{link.handle, *value, link.title, link.address}));
         }
     }
     brokenTotal_ += broken;
@@ -177,13 +177,13 @@ void LinkCheckRun::summarise() {
     totals.seconds = nowSeconds() - startTime_;
     const std::array<QString, 5> lines = summaryLines(totals, texts_);
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, n, 0, lines[n]);
+        foundation::postAppMessage(receiver_, foundation::WM_CHECK_LINE, n, 0, lines[n]);
     }
-    shell::postAppMessage(receiver_, shell::WM_CHECK_LINE, 5, 0, QString());
+    foundation::postAppMessage(receiver_, foundation::WM_CHECK_LINE, 5, 0, QString());
     // Not busy before the summary arrives, so whoever receives it may start again or close; the
     // owner's destructor still joins this thread.
     busy_ = false;
-    shell::postAppMessage(receiver_, shell::WM_CHECK_DONE, 0, 0, QVariant::fromValue(totals));
+    foundation::postAppMessage(receiver_, foundation::WM_CHECK_DONE, 0, 0, QVariant::fromValue(totals));
 }
 
 } // namespace mv::exchange

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/LocalisedText.h"
 #include "platform/HttpClient.h"
-#include "shell/LocalisedText.h"
 
 #include <QObject>
 #include <QString>
@@ -26,7 +26,7 @@ inline constexpr char kCheckUserAgent[] = "InetURL:/1.0";
 // 401 -> 2, 402 -> 402, 404 -> 3, 405-499 -> the status; everything else is fine.
 std::optional<int> brokenValue(int httpStatus);
 // The text of the list's status column for a value handed on.
-QString brokenStatusText(int value, const shell::LocalisedTexts& texts);
+QString brokenStatusText(int value, const foundation::LocalisedTexts& texts);
 
 struct CheckTotals {
     int records = 0; // the RecordList's size when the run started
@@ -37,7 +37,7 @@ struct CheckTotals {
 };
 
 // The five summary lines, "label : value".
-std::array<QString, 5> summaryLines(const CheckTotals& totals, const shell::LocalisedTexts& texts);
+std::array<QString, 5> summaryLines(const CheckTotals& totals, const foundation::LocalisedTexts& texts);
 
 // A link as the run copied it from its record on the user-interface thread; workers see only this.
 struct CheckLink {
@@ -64,7 +64,7 @@ struct CheckRow {
 // may be deleted while the run is busy.
 class LinkCheckRun {
 public:
-    LinkCheckRun(const store::BookmarkTree& tree, QObject* receiver, shell::LocalisedTexts texts,
+    LinkCheckRun(const store::BookmarkTree& tree, QObject* receiver, foundation::LocalisedTexts texts,
                  platform::HttpTimeouts timeouts = {});
     ~LinkCheckRun();
     LinkCheckRun(const LinkCheckRun&) = delete;
@@ -90,7 +90,7 @@ private:
 
     const store::BookmarkTree& tree_;
     QObject* receiver_;
-    const shell::LocalisedTexts texts_;
+    const foundation::LocalisedTexts texts_;
     const platform::HttpTimeouts timeouts_;
     std::array<std::vector<CheckLink>, kCheckWorkers> shares_;
     int recordCount_ = 0;

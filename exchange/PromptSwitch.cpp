@@ -1,6 +1,6 @@
 #include "exchange/PromptSwitch.h"
 
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-namespace mv::options {
+namespace mv::foundation {
 class AppSettings;
-}
+} // namespace mv::foundation
 
 namespace mv::exchange {
 
@@ -18,12 +18,12 @@ struct PromptAnswer {
 };
 
 // Shows the prompt dialog of a kind; the window layer supplies it, tests answer it.
-using PromptDialog = std::function<PromptAnswer(PromptKind kind)>;
+using PromptAsker = std::function<PromptAnswer(PromptKind kind)>;
 
 // Remembers under "Settings\\Prompt" which prompts the user switched off.
 class PromptSwitch {
 public:
-    PromptSwitch(options::AppSettings& settings, PromptDialog dialog)
+    PromptSwitch(foundation::AppSettings& settings, PromptAsker dialog)
         : settings_(settings), dialog_(std::move(dialog)) {}
 
     // True when the prompt counts as confirmed: switched off earlier, or answered with OK.
@@ -31,8 +31,8 @@ public:
     bool isSwitchedOff(PromptKind kind) const;
 
 private:
-    options::AppSettings& settings_;
-    PromptDialog dialog_;
+    foundation::AppSettings& settings_;
+    PromptAsker dialog_;
 };
 
 } // namespace mv::exchange

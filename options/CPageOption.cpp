@@ -1,6 +1,6 @@
 #include "options/CPageOption.h"
 
-#include "shell/AppContext.h"
+#include "foundation/AppContext.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,17 +11,17 @@
 namespace mv::options {
 namespace {
 
-using shell::Text;
+using foundation::Text;
 
 } // namespace
 
-CPageOption::CPageOption(shell::AppContext& context, const KeyCaptureRouter& router, bool hotKeysAvailable,
+CPageOption::CPageOption(foundation::AppContext& context, const KeyCaptureRouter& router, bool hotKeysAvailable,
                          QWidget* parent)
-    : CPropertyPage(parent), context_(context), hotKeysAvailable_(hotKeysAvailable), hotKeyGroup_(new QGroupBox(this)),
-      hint_(new QLabel(hotKeyGroup_)), grabLabel_(new QLabel(hotKeyGroup_)), panelLabel_(new QLabel(hotKeyGroup_)),
-      grabKey_(new CHotKeyEdit(router, hotKeyGroup_)), panelKey_(new CHotKeyEdit(router, hotKeyGroup_)),
-      positionGroup_(new QGroupBox(this)), underRoot_(new QRadioButton(positionGroup_)),
-      underSelected_(new QRadioButton(positionGroup_)) {
+    : widgets::PropertyPage(parent), context_(context), hotKeysAvailable_(hotKeysAvailable),
+      hotKeyGroup_(new QGroupBox(this)), hint_(new QLabel(hotKeyGroup_)), grabLabel_(new QLabel(hotKeyGroup_)),
+      panelLabel_(new QLabel(hotKeyGroup_)), grabKey_(new CHotKeyEdit(router, hotKeyGroup_)),
+      panelKey_(new CHotKeyEdit(router, hotKeyGroup_)), positionGroup_(new QGroupBox(this)),
+      underRoot_(new QRadioButton(positionGroup_)), underSelected_(new QRadioButton(positionGroup_)) {
     grabKey_->setObjectName(QStringLiteral("grabHotKey"));
     panelKey_->setObjectName(QStringLiteral("panelHotKey"));
     hint_->setWordWrap(true);
@@ -54,14 +54,14 @@ CPageOption::CPageOption(shell::AppContext& context, const KeyCaptureRouter& rou
 }
 
 void CPageOption::open() {
-    const SetBlock& set = context_.set();
+    const foundation::SetBlock& set = context_.set();
     (set.insertPosition == 0 ? underRoot_ : underSelected_)->setChecked(true);
     grabKey_->setHotKey(grabHotKey(set));
     panelKey_->setHotKey(panelHotKey(set));
 }
 
 void CPageOption::apply() const {
-    SetBlock& set = context_.set();
+    foundation::SetBlock& set = context_.set();
     set.insertPosition = underRoot_->isChecked() ? 0 : 1;
     if (!hotKeysAvailable_) {
         return;

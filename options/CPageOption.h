@@ -1,24 +1,24 @@
 #pragma once
 
 #include "options/CHotKeyEdit.h"
-#include "panel/CPropertyPage.h"
+#include "widgets/PropertyPage.h"
 
 class QGroupBox;
 class QLabel;
 class QRadioButton;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 
 namespace mv::options {
 
 // The "General" page of the settings: the grab and panel hot keys and where grabbed links go.
 // Without hot keys on this desktop the hot-key edits are greyed and their keys stay as stored.
-class CPageOption : public panel::CPropertyPage {
+class CPageOption : public widgets::PropertyPage {
     Q_OBJECT
 public:
-    CPageOption(shell::AppContext& context, const KeyCaptureRouter& router, bool hotKeysAvailable,
+    CPageOption(foundation::AppContext& context, const KeyCaptureRouter& router, bool hotKeysAvailable,
                 QWidget* parent = nullptr);
 
     // Writes what the page shows into the options block.
@@ -34,7 +34,7 @@ protected:
     void open() override;
 
 private:
-    shell::AppContext& context_;
+    foundation::AppContext& context_;
     bool hotKeysAvailable_;
     QGroupBox* hotKeyGroup_;
     QLabel* hint_;

@@ -1,7 +1,7 @@
 #include "options/CPageOptionAdvanced.h"
 
+#include "foundation/AppContext.h"
 #include "platform/DesktopIntegration.h"
-#include "shell/AppContext.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -18,7 +18,7 @@
 namespace mv::options {
 namespace {
 
-using shell::Text;
+using foundation::Text;
 
 constexpr int kNumberWidth = 56;
 
@@ -35,14 +35,14 @@ int shown(std::uint32_t value, int largest) {
 
 } // namespace
 
-CPageOptionAdvanced::CPageOptionAdvanced(shell::AppContext& context, QString executable,
+CPageOptionAdvanced::CPageOptionAdvanced(foundation::AppContext& context, QString executable,
                                          std::function<void(std::uint32_t alpha)> preview, QWidget* parent)
-    : CPropertyPage(parent), context_(context), executable_(std::move(executable)), preview_(std::move(preview)),
-      lastLabel_(new QLabel(this)), lastCount_(countBox(this)), hotLabel_(new QLabel(this)), hotCount_(countBox(this)),
-      transparencyLabel_(new QLabel(this)), slider_(new QSlider(Qt::Horizontal, this)),
-      transparency_(new QLineEdit(this)), startWithSession_(new QCheckBox(this)), notifyOnGrab_(new QCheckBox(this)),
-      checkForUpdate_(new QCheckBox(this)), expandWhileDragging_(new QCheckBox(this)),
-      tooltipShowsLogin_(new QCheckBox(this)) {
+    : widgets::PropertyPage(parent), context_(context), executable_(std::move(executable)),
+      preview_(std::move(preview)), lastLabel_(new QLabel(this)), lastCount_(countBox(this)),
+      hotLabel_(new QLabel(this)), hotCount_(countBox(this)), transparencyLabel_(new QLabel(this)),
+      slider_(new QSlider(Qt::Horizontal, this)), transparency_(new QLineEdit(this)),
+      startWithSession_(new QCheckBox(this)), notifyOnGrab_(new QCheckBox(this)), checkForUpdate_(new QCheckBox(this)),
+      expandWhileDragging_(new QCheckBox(this)), tooltipShowsLogin_(new QCheckBox(this)) {
     slider_->setRange(0, kMaxTransparency);
     // Digits only; whether the number lies in range is told when the sheet closes with OK.
     transparency_->setValidator(
@@ -101,7 +101,7 @@ std::optional<int> CPageOptionAdvanced::enteredTransparency() const {
 }
 
 void CPageOptionAdvanced::open() {
-    const SetBlock& set = context_.set();
+    const foundation::SetBlock& set = context_.set();
     lastCount_->setValue(shown(set.lastItemCount, kMaxListCount));
     hotCount_->setValue(shown(set.hotItemCount, kMaxListCount));
     // Shown as stored, even out of range, so that the user sees what OK will refuse.
@@ -117,7 +117,7 @@ void CPageOptionAdvanced::open() {
     tooltipShowsLogin_->setChecked(set.tooltipShowsLogin != 0);
 }
 
-std::optional<panel::CPropertyPage::InputProblem> CPageOptionAdvanced::checkInput() const {
+std::optional<widgets::PropertyPage::InputProblem> CPageOptionAdvanced::checkInput() const {
     if (const std::optional<int> value = enteredTransparency(); value && *value <= kMaxTransparency) {
         return std::nullopt;
     }
@@ -128,7 +128,7 @@ std::optional<panel::CPropertyPage::InputProblem> CPageOptionAdvanced::checkInpu
 void CPageOptionAdvanced::apply() const {
     // Written again when on, so that a program that moved is started from its new place.
     platform::DesktopIntegration(executable_).setStartsWithSession(startWithSession_->isChecked());
-    SetBlock& set = context_.set();
+    foundation::SetBlock& set = context_.set();
     set.lastItemCount = static_cast<std::uint32_t>(lastCount_->value());
     set.hotItemCount = static_cast<std::uint32_t>(hotCount_->value());
     set.expandWhileDragging = expandWhileDragging_->isChecked() ? 1 : 0;

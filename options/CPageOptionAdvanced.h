@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/CPropertyPage.h"
+#include "widgets/PropertyPage.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,16 +11,16 @@ class QLineEdit;
 class QSlider;
 class QSpinBox;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 
 namespace mv::options {
 
 // The "Advanced" page of the settings: list sizes, the float window's transparency (shown on the
 // float window while the slider moves), start with the desktop session, and the switches of the
 // options block.
-class CPageOptionAdvanced : public panel::CPropertyPage {
+class CPageOptionAdvanced : public widgets::PropertyPage {
     Q_OBJECT
 public:
     static constexpr int kMaxTransparency = 255;
@@ -29,7 +29,7 @@ public:
 
     // `executable`: the program the session's autostart entry starts. `preview` shows a
     // transparency on the float window.
-    CPageOptionAdvanced(shell::AppContext& context, QString executable,
+    CPageOptionAdvanced(foundation::AppContext& context, QString executable,
                         std::function<void(std::uint32_t alpha)> preview, QWidget* parent = nullptr);
 
     std::optional<InputProblem> checkInput() const override;
@@ -55,7 +55,7 @@ private:
     std::optional<int> enteredTransparency() const;
     void retranslate();
 
-    shell::AppContext& context_;
+    foundation::AppContext& context_;
     QString executable_;
     std::function<void(std::uint32_t)> preview_;
     QLabel* lastLabel_;

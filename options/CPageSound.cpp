@@ -1,7 +1,7 @@
 #include "options/CPageSound.h"
 
-#include "options/AppSettings.h"
-#include "shell/AppContext.h"
+#include "foundation/AppContext.h"
+#include "foundation/AppSettings.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -15,7 +15,7 @@
 namespace mv::options {
 namespace {
 
-using shell::Text;
+using foundation::Text;
 
 struct SoundRow {
     SoundEvent event;
@@ -41,8 +41,8 @@ QPushButton* smallButton(const QString& text, QWidget* parent) {
 
 } // namespace
 
-CPageSound::CPageSound(shell::AppContext& context, shell::OpenFileChooser chooseFile, QWidget* parent)
-    : CPropertyPage(parent), context_(context), chooseFile_(std::move(chooseFile)), on_(new QCheckBox(this)),
+CPageSound::CPageSound(foundation::AppContext& context, widgets::OpenFileChooser chooseFile, QWidget* parent)
+    : widgets::PropertyPage(parent), context_(context), chooseFile_(std::move(chooseFile)), on_(new QCheckBox(this)),
       group_(new QGroupBox(this)) {
     on_->setText(context_.text(Text::PanelSoundEffectsOn));
     group_->setTitle(context_.text(Text::PanelSoundGroup));
@@ -86,13 +86,15 @@ void CPageSound::apply() const {
 }
 
 void CPageSound::browse(SoundEvent event) {
-    RememberedPaths& paths = context_.paths();
+    foundation::RememberedPaths& paths = context_.paths();
     const QString current = paths.absolute(row(event).path->text());
     QString start;
     if (!current.isEmpty() && QFileInfo(current).isFile()) {
         start = current;
     } else {
-        start = DatabaseFileDialog(paths).plan(FileKind::Sound, DatabaseFileDialog::Mode::Open).startFolder +
+        start = foundation::DatabaseFileDialog(paths)
+                    .plan(foundation::FileKind::Sound, foundation::DatabaseFileDialog::Mode::Open)
+                    .startFolder +
                 QFileInfo(current).fileName();
     }
     const QString chosen = chooseFile_
@@ -103,7 +105,7 @@ void CPageSound::browse(SoundEvent event) {
     if (chosen.isEmpty()) {
         return;
     }
-    paths.write(FileKind::Sound, chosen);
+    paths.write(foundation::FileKind::Sound, chosen);
     row(event).path->setText(paths.portable(chosen));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "options/SoundEffects.h"
-#include "panel/CPropertyPage.h"
-#include "shell/OpenFileChooser.h"
+#include "widgets/OpenFileChooser.h"
+#include "widgets/PropertyPage.h"
 
 #include <array>
 
@@ -12,18 +12,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 
 namespace mv::options {
 
 // The "Sound" page of the settings: the switch of all sounds, and one row per sound event with the
 // file it plays (empty: the built-in sound), a button to choose the file and one to hear it.
-class CPageSound : public panel::CPropertyPage {
+class CPageSound : public widgets::PropertyPage {
     Q_OBJECT
 public:
-    CPageSound(shell::AppContext& context, shell::OpenFileChooser chooseFile, QWidget* parent = nullptr);
+    CPageSound(foundation::AppContext& context, widgets::OpenFileChooser chooseFile, QWidget* parent = nullptr);
 
     // Writes the switch and every row's file to the profile, empty ones included.
     void apply() const;
@@ -50,8 +50,8 @@ private:
     Row& row(SoundEvent event) { return rows_.at(static_cast<std::size_t>(event)); }
     const Row& row(SoundEvent event) const { return rows_.at(static_cast<std::size_t>(event)); }
 
-    shell::AppContext& context_;
-    shell::OpenFileChooser chooseFile_;
+    foundation::AppContext& context_;
+    widgets::OpenFileChooser chooseFile_;
     QCheckBox* on_;
     QGroupBox* group_;
     std::array<Row, kSoundEventCount> rows_; // by event number

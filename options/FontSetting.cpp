@@ -1,6 +1,6 @@
 #include "options/FontSetting.h"
 
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 #include <cstring>
 
 namespace mv::options {

@@ -7,9 +7,11 @@
 #include <optional>
 #include <type_traits>
 
-namespace mv::options {
-
+namespace mv::foundation {
 class AppSettings;
+} // namespace mv::foundation
+
+namespace mv::options {
 
 // A font as stored in the profile: the 92-byte logical-font record of the Windows profile, so
 // that stored values keep their meaning across systems. FontConversion turns it into a QFont.
@@ -39,14 +41,14 @@ static_assert(offsetof(StoredFont, faceName) == 28);
 // The font of one list ("fonttree", "fonthot", "fontlast"), with its "is" flag.
 class FontSetting {
 public:
-    FontSetting(AppSettings& settings, QString name) : settings_(settings), name_(std::move(name)) {}
+    FontSetting(foundation::AppSettings& settings, QString name) : settings_(settings), name_(std::move(name)) {}
 
     // The chosen font, when one was stored and can be read.
     std::optional<StoredFont> load() const;
     void store(const StoredFont& font);
 
 private:
-    AppSettings& settings_;
+    foundation::AppSettings& settings_;
     QString name_;
 };
 

@@ -1,7 +1,7 @@
 #include "options/HotKeyMatch.h"
 
+#include "foundation/SettingsBlocks.h"
 #include "options/HotKeyName.h"
-#include "options/SettingsBlocks.h"
 
 #include <array>
 
@@ -38,11 +38,11 @@ bool isModifier(std::uint32_t virtualKey) {
 
 } // namespace
 
-HotKey grabHotKey(const SetBlock& block) {
+HotKey grabHotKey(const foundation::SetBlock& block) {
     return {block.grabModifier1, block.grabModifier2, block.grabKey};
 }
 
-HotKey panelHotKey(const SetBlock& block) {
+HotKey panelHotKey(const foundation::SetBlock& block) {
     return {block.panelModifier1, block.panelModifier2, block.panelKey};
 }
 

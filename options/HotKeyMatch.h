@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace mv::options {
-
+namespace mv::foundation {
 struct SetBlock;
+} // namespace mv::foundation
+
+namespace mv::options {
 
 // A hot key as the options block stores it: up to two of Ctrl, Shift and Alt, and a key, all
 // Windows virtual-key codes, 0 meaning none. All three 0 is no hot key at all.
@@ -20,8 +22,8 @@ struct HotKey {
     friend bool operator==(const HotKey&, const HotKey&) = default;
 };
 
-HotKey grabHotKey(const SetBlock& block);
-HotKey panelHotKey(const SetBlock& block);
+HotKey grabHotKey(const foundation::SetBlock& block);
+HotKey panelHotKey(const foundation::SetBlock& block);
 
 // The hot key as menus and tooltips show it, for example "Ctrl + `~".
 QString hotKeyName(const HotKey& hotKey);

@@ -1,6 +1,6 @@
 #include "options/LastVisitStore.h"
 
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 #include "store/LastVisitList.h"
 #include "store/LastVisitRows.h"
 
@@ -17,7 +17,7 @@ QString keyOf(std::uint32_t row) {
 
 } // namespace
 
-void saveLastVisitList(AppSettings& settings, const store::LastVisitList& list, std::uint32_t& storedRows) {
+void saveLastVisitList(foundation::AppSettings& settings, const store::LastVisitList& list, std::uint32_t& storedRows) {
     const int count = list.count();
     for (int row = 0; row < count; ++row) {
         settings.writeString(kSection, keyOf(static_cast<std::uint32_t>(row) + 1),
@@ -26,7 +26,7 @@ void saveLastVisitList(AppSettings& settings, const store::LastVisitList& list, 
     storedRows = static_cast<std::uint32_t>(count);
 }
 
-void loadLastVisitList(const AppSettings& settings, std::uint32_t storedRows, store::LastVisitList& list) {
+void loadLastVisitList(const foundation::AppSettings& settings, std::uint32_t storedRows, store::LastVisitList& list) {
     list.clear();
     const std::uint32_t rows = std::min(storedRows, kMaxStoredLastVisitRows);
     for (std::uint32_t key = 1; key <= rows; ++key) {

@@ -1,10 +1,10 @@
 #include "options/NetworkSettings.h"
 
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 
 namespace mv::options {
 
-NetworkSettings NetworkSettings::load(const AppSettings& settings) {
+NetworkSettings NetworkSettings::load(const foundation::AppSettings& settings) {
     const QString section = QStringLiteral("Settings");
     NetworkSettings network;
     network.checkHost = settings.readString(section, QStringLiteral("check_host"), network.checkHost);

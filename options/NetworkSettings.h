@@ -2,9 +2,11 @@
 
 #include <QString>
 
-namespace mv::options {
-
+namespace mv::foundation {
 class AppSettings;
+} // namespace mv::foundation
+
+namespace mv::options {
 
 // Where the program reaches out to, as settings so that another site (or a test's loopback
 // server) can stand in for the defaults.
@@ -15,7 +17,7 @@ struct NetworkSettings {
     QString updateSite = QStringLiteral("https://www.markvault.org/");
     QString updatePath = QStringLiteral("download/fup");
 
-    static NetworkSettings load(const AppSettings& settings);
+    static NetworkSettings load(const foundation::AppSettings& settings);
 };
 
 } // namespace mv::options

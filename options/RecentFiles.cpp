@@ -1,6 +1,6 @@
 #include "options/RecentFiles.h"
 
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 
 #include <QFileInfo>
 
@@ -19,7 +19,7 @@ bool sameFile(const QString& a, const QString& b) {
 
 } // namespace
 
-RecentFiles::RecentFiles(AppSettings& settings) : settings_(settings) {
+RecentFiles::RecentFiles(foundation::AppSettings& settings) : settings_(settings) {
     for (int i = 0; i < kCapacity; ++i) {
         const QString path = settings_.readString(kSection, keyOf(i));
         if (!path.isEmpty()) {

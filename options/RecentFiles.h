@@ -2,9 +2,11 @@
 
 #include <QStringList>
 
-namespace mv::options {
-
+namespace mv::foundation {
 class AppSettings;
+} // namespace mv::foundation
+
+namespace mv::options {
 
 // The File menu's recent databases, newest first, kept in the profile's "Recent File List"
 // ("File1" ... "File4").
@@ -12,14 +14,14 @@ class RecentFiles {
 public:
     static constexpr int kCapacity = 4;
 
-    explicit RecentFiles(AppSettings& settings);
+    explicit RecentFiles(foundation::AppSettings& settings);
     const QStringList& files() const { return files_; }
     // Puts the path on top; an entry for the same file moves up instead of appearing twice.
     void add(const QString& path);
 
 private:
     void store();
-    AppSettings& settings_;
+    foundation::AppSettings& settings_;
     QStringList files_;
 };
 

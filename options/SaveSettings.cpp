@@ -1,6 +1,6 @@
 #include "options/SaveSettings.h"
 
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 #include "platform/FileLock.h"
 #include "store/BookmarkDocument.h"
 
@@ -15,7 +15,7 @@ constexpr int kLongestLockWait = 600;
 
 } // namespace
 
-SaveSettings SaveSettings::load(const AppSettings& settings) {
+SaveSettings SaveSettings::load(const foundation::AppSettings& settings) {
     const QString section = QStringLiteral("Settings");
     SaveSettings loaded;
     store::BackupPolicy& backups = loaded.backups;

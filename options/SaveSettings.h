@@ -8,9 +8,11 @@ namespace mv::store {
 class BookmarkDocument;
 }
 
-namespace mv::options {
-
+namespace mv::foundation {
 class AppSettings;
+} // namespace mv::foundation
+
+namespace mv::options {
 
 // How saves keep earlier versions and wait for other writers, from the profile's "Settings"
 // section: "backups" (1 on, 0 off), "backup_saves" (the newest kept), "backup_days" (days whose
@@ -20,7 +22,7 @@ struct SaveSettings {
     store::BackupPolicy backups{};
     std::chrono::milliseconds lockWait{std::chrono::seconds(10)};
 
-    static SaveSettings load(const AppSettings& settings);
+    static SaveSettings load(const foundation::AppSettings& settings);
     // Hands the settings to the document that saves.
     void applyTo(store::BookmarkDocument& document) const;
 };

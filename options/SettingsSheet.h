@@ -1,7 +1,7 @@
 #pragma once
 
 #include "options/CHotKeyEdit.h"
-#include "shell/OpenFileChooser.h"
+#include "widgets/OpenFileChooser.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,12 +9,12 @@
 
 class QWidget;
 
-namespace mv::panel {
+namespace mv::widgets {
 class CUrlPropertySheet;
-}
-namespace mv::shell {
+} // namespace mv::widgets
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 
 namespace mv::options {
 
@@ -33,16 +33,16 @@ public:
         std::function<void(std::uint32_t alpha)> showTransparency;
         // After OK has stored the options: the program applies them to its windows and lists.
         std::function<void()> applied;
-        shell::OpenFileChooser chooseFile;
+        widgets::OpenFileChooser chooseFile;
         QString executable; // what the session's autostart entry starts
     };
 
-    SettingsSheet(shell::AppContext& context, Hooks hooks, QWidget* parent = nullptr);
+    SettingsSheet(foundation::AppContext& context, Hooks hooks, QWidget* parent = nullptr);
     ~SettingsSheet();
     SettingsSheet(const SettingsSheet&) = delete;
     SettingsSheet& operator=(const SettingsSheet&) = delete;
 
-    panel::CUrlPropertySheet& sheet() { return *sheet_; }
+    widgets::CUrlPropertySheet& sheet() { return *sheet_; }
     CPageOption& general() { return *general_; }
     CPageSound& sound() { return *sound_; }
     CPageOptionAdvanced& advanced() { return *advanced_; }
@@ -51,7 +51,7 @@ private:
     void apply();
 
     Hooks hooks_;
-    std::unique_ptr<panel::CUrlPropertySheet> sheet_;
+    std::unique_ptr<widgets::CUrlPropertySheet> sheet_;
     CPageOption* general_;
     CPageSound* sound_;
     CPageOptionAdvanced* advanced_;

@@ -1,7 +1,7 @@
 #include "options/SoundEffects.h"
 
-#include "options/AppSettings.h"
-#include "options/RememberedPaths.h"
+#include "foundation/AppSettings.h"
+#include "foundation/RememberedPaths.h"
 #include "platform/SoundPlayer.h"
 
 #include <QDir>
@@ -49,19 +49,19 @@ QString soundKey(SoundEvent event) {
     return keys.at(static_cast<std::size_t>(event));
 }
 
-bool soundEffectsOn(const AppSettings& settings) {
+bool soundEffectsOn(const foundation::AppSettings& settings) {
     return settings.readInt(kSection, QStringLiteral("on"), 1) != 0;
 }
 
-void setSoundEffectsOn(AppSettings& settings, bool on) {
+void setSoundEffectsOn(foundation::AppSettings& settings, bool on) {
     settings.writeInt(kSection, QStringLiteral("on"), on ? 1 : 0);
 }
 
-QString storedSoundFile(const AppSettings& settings, SoundEvent event) {
+QString storedSoundFile(const foundation::AppSettings& settings, SoundEvent event) {
     return settings.readString(kSection, soundKey(event));
 }
 
-void setStoredSoundFile(AppSettings& settings, SoundEvent event, const QString& file) {
+void setStoredSoundFile(foundation::AppSettings& settings, SoundEvent event, const QString& file) {
     settings.writeString(kSection, soundKey(event), file);
 }
 

@@ -6,10 +6,15 @@ namespace mv::platform {
 class SoundPlayer;
 }
 
-namespace mv::options {
-
+namespace mv::foundation {
 class AppSettings;
+} // namespace mv::foundation
+
+namespace mv::foundation {
 class RememberedPaths;
+} // namespace mv::foundation
+
+namespace mv::options {
 
 enum class SoundEvent { GrabSuccess = 0, GrabFailed = 1, GrabSame = 2, SlideIn = 3, SlideOut = 4, CheckEnd = 5 };
 
@@ -20,17 +25,18 @@ QString soundKey(SoundEvent event);
 
 // The switch of every event at once, "Settings\\Sound"/"on": 0 keeps the program quiet, anything
 // else (and no value at all) lets the events sound.
-bool soundEffectsOn(const AppSettings& settings);
-void setSoundEffectsOn(AppSettings& settings, bool on);
+bool soundEffectsOn(const foundation::AppSettings& settings);
+void setSoundEffectsOn(foundation::AppSettings& settings, bool on);
 // The user's file of an event as stored (possibly relative to the program folder); empty: the
 // built-in sound.
-QString storedSoundFile(const AppSettings& settings, SoundEvent event);
-void setStoredSoundFile(AppSettings& settings, SoundEvent event, const QString& file);
+QString storedSoundFile(const foundation::AppSettings& settings, SoundEvent event);
+void setStoredSoundFile(foundation::AppSettings& settings, SoundEvent event, const QString& file);
 
 // Plays the six events: the user's file for the event when it exists, else the built-in sound.
 class SoundEffects {
 public:
-    SoundEffects(const AppSettings& settings, const RememberedPaths& paths, platform::SoundPlayer& player)
+    SoundEffects(const foundation::AppSettings& settings, const foundation::RememberedPaths& paths,
+                 platform::SoundPlayer& player)
         : settings_(settings), paths_(paths), player_(player) {}
 
     // Numbers outside 0-5 do nothing, and nothing sounds while the effects are switched off.
@@ -43,8 +49,8 @@ public:
     static QString fileToPlay(SoundEvent event, const QString& file);
 
 private:
-    const AppSettings& settings_;
-    const RememberedPaths& paths_;
+    const foundation::AppSettings& settings_;
+    const foundation::RememberedPaths& paths_;
     platform::SoundPlayer& player_;
 };
 

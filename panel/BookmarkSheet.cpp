@@ -1,22 +1,22 @@
 #include "panel/BookmarkSheet.h"
 
+#include "foundation/AppContext.h"
 #include "panel/CPageDetails.h"
 #include "panel/CPageDetailsAdvanced.h"
-#include "panel/CUrlPropertySheet.h"
-#include "shell/AppContext.h"
 #include "store/BookmarkDocument.h"
+#include "widgets/CUrlPropertySheet.h"
 
 namespace mv::panel {
 
-BookmarkSheet::BookmarkSheet(shell::AppContext& context, const IconList& icons, store::BookmarkDocument& document,
-                             const store::BookmarkItem& item, QWidget* parent)
+BookmarkSheet::BookmarkSheet(foundation::AppContext& context, const widgets::IconList& icons,
+                             store::BookmarkDocument& document, const store::BookmarkItem& item, QWidget* parent)
     : document_(document), handle_(item.handle()),
-      sheet_(std::make_unique<CUrlPropertySheet>(CUrlPropertySheet::Mode::Bookmark, context, parent)),
+      sheet_(std::make_unique<widgets::CUrlPropertySheet>(widgets::CUrlPropertySheet::Mode::Bookmark, context, parent)),
       details_(new CPageDetails(*item.record(), context, icons)),
       advanced_(new CPageDetailsAdvanced(*item.record(), context)) {
-    sheet_->addPage(details_, context.text(shell::Text::PanelBookmarkGeneral));
-    sheet_->addPage(advanced_, context.text(shell::Text::PanelBookmarkAdvanced));
-    QObject::connect(sheet_.get(), &CUrlPropertySheet::accepted, [this] { applied_ = apply(); });
+    sheet_->addPage(details_, context.text(foundation::Text::PanelBookmarkGeneral));
+    sheet_->addPage(advanced_, context.text(foundation::Text::PanelBookmarkAdvanced));
+    QObject::connect(sheet_.get(), &widgets::CUrlPropertySheet::accepted, [this] { applied_ = apply(); });
 }
 
 BookmarkSheet::~BookmarkSheet() = default;

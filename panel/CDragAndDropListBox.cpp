@@ -1,9 +1,9 @@
 #include "panel/CDragAndDropListBox.h"
 
+#include "foundation/AppContext.h"
 #include "panel/LinkListModel.h"
 #include "panel/LinkRowDelegate.h"
 #include "panel/TooltipTexts.h"
-#include "shell/AppContext.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -21,7 +21,7 @@ constexpr int kMarkThickness = 2;
 
 } // namespace
 
-CDragAndDropListBox::CDragAndDropListBox(LinkListModel& model, const shell::AppContext& context, QWidget* parent)
+CDragAndDropListBox::CDragAndDropListBox(LinkListModel& model, const foundation::AppContext& context, QWidget* parent)
     : QListView(parent), model_(model), context_(context) {
     setModel(&model_);
     setItemDelegate(new LinkRowDelegate(this));
@@ -96,9 +96,9 @@ void CDragAndDropListBox::editRow(int row) {
 }
 
 void CDragAndDropListBox::fillContextMenu(QMenu& menu) {
-    menu.addAction(context_.text(shell::Text::ListMenuVisit), this, &CDragAndDropListBox::visitSelected);
+    menu.addAction(context_.text(foundation::Text::ListMenuVisit), this, &CDragAndDropListBox::visitSelected);
     if (isHotMode()) {
-        menu.addAction(context_.text(shell::Text::ListMenuEdit), this, &CDragAndDropListBox::editSelected);
+        menu.addAction(context_.text(foundation::Text::ListMenuEdit), this, &CDragAndDropListBox::editSelected);
     }
 }
 

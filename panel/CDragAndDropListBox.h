@@ -7,9 +7,9 @@
 
 class QMenu;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 
 namespace mv::panel {
 
@@ -21,7 +21,7 @@ class LinkListModel;
 class CDragAndDropListBox : public QListView {
     Q_OBJECT
 public:
-    CDragAndDropListBox(LinkListModel& model, const shell::AppContext& context, QWidget* parent = nullptr);
+    CDragAndDropListBox(LinkListModel& model, const foundation::AppContext& context, QWidget* parent = nullptr);
 
     // On for the hot list, whose rows are bookmarks that can be edited.
     bool isHotMode() const;
@@ -73,7 +73,7 @@ private:
     QRect insertionMark() const;
 
     LinkListModel& model_;
-    const shell::AppContext& context_;
+    const foundation::AppContext& context_;
     ListDrag drag_;
     QTimer scrollTimer_;
     int scrollStep_ = 0;

@@ -2,6 +2,8 @@
 
 #include "exchange/BookmarkVisitor.h"
 #include "exchange/Favorites.h"
+#include "foundation/AppContext.h"
+#include "foundation/WebPages.h"
 #include "options/FontConversion.h"
 #include "options/FontSetting.h"
 #include "options/LastVisitStore.h"
@@ -12,13 +14,11 @@
 #include "panel/LastVisitModel.h"
 #include "panel/PanelLayout.h"
 #include "panel/TreeCommandIds.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "shell/WebPages.h"
 #include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 #include "store/LastVisitList.h"
 #include "store/SampleLink.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QFontDialog>
@@ -32,8 +32,8 @@
 namespace mv::panel {
 namespace {
 
-using options::PanelTab;
-using shell::Text;
+using foundation::PanelTab;
+using foundation::Text;
 
 constexpr std::array kTabs{PanelTab::AllItems, PanelTab::HotItems, PanelTab::LastItems};
 constexpr std::array kTabTexts{Text::PanelTabAllItems, Text::PanelTabHotItems, Text::PanelTabLastVisited};
@@ -60,8 +60,8 @@ store::BookmarkItem* withinNestingLimit(store::BookmarkItem* folder) {
 
 } // namespace
 
-CMarkvaultFormView::CMarkvaultFormView(store::BookmarkDocument& document, shell::AppContext& context,
-                                       const IconList& icons, shell::MessageBoxes& messages, QWidget* parent)
+CMarkvaultFormView::CMarkvaultFormView(store::BookmarkDocument& document, foundation::AppContext& context,
+                                       const widgets::IconList& icons, widgets::MessageBoxes& messages, QWidget* parent)
     : QWidget(parent), document_(document), context_(context), icons_(icons), messages_(messages),
       lastVisited_(std::make_unique<store::LastVisitList>()), tree_(new CMultiTree(document, context, icons, this)),
       hotModel_(new HotListModel(document, context, icons, this)),
@@ -132,9 +132,8 @@ void CMarkvaultFormView::connectControls() {
         }
     });
     // There is no maker's site: the caption opens the program's own pages shipped beside it.
-    connect(caption_, &QLabel::linkActivated, this, [this] {
-        context_.shell().openAddress(shell::shippedWebPage(shell::WebPage::Home));
-    });
+    connect(caption_, &QLabel::linkActivated, this,
+            [this] { context_.shell().openAddress(foundation::shippedWebPage(foundation::WebPage::Home)); });
 }
 
 void CMarkvaultFormView::initialUpdate() {
@@ -494,7 +493,7 @@ void CMarkvaultFormView::addUrlShortcut(const QString& path) {
 void CMarkvaultFormView::resetPanel() {
     store::BookmarkTree& tree = document_.tree();
     tree.clearAll();
-    if (shell::chineseDefaults()) {
+    if (foundation::chineseDefaults()) {
         store::addSampleLink(tree);
     }
     setReloadPossible(false);
@@ -502,7 +501,7 @@ void CMarkvaultFormView::resetPanel() {
 }
 
 bool CMarkvaultFormView::isEmpty() const {
-    return store::countsAsEmpty(document_.tree(), shell::chineseDefaults());
+    return store::countsAsEmpty(document_.tree(), foundation::chineseDefaults());
 }
 
 void CMarkvaultFormView::setReloadPossible(bool possible) {

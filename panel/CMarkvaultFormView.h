@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options/SettingsBlocks.h"
+#include "foundation/SettingsBlocks.h"
 #include "panel/CommandEnabling.h"
 
 #include <QFont>
@@ -16,10 +16,12 @@ class QTabBar;
 namespace mv::exchange {
 class BookmarkVisitor;
 }
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
+} // namespace mv::foundation
+namespace mv::widgets {
 class MessageBoxes;
-} // namespace mv::shell
+} // namespace mv::widgets
 namespace mv::store {
 class BookmarkDocument;
 class BookmarkItem;
@@ -27,12 +29,15 @@ class LastVisitList;
 struct BookmarkRecord;
 } // namespace mv::store
 
+namespace mv::widgets {
+class IconList;
+} // namespace mv::widgets
+
 namespace mv::panel {
 
 class CDragAndDropListBox;
 class CMultiTree;
 class HotListModel;
-class IconList;
 class LastVisitModel;
 
 // A page the capture code read from a browser window.
@@ -55,8 +60,8 @@ public:
     // Saves the database at once (after a capture).
     using SaveHook = std::function<void()>;
 
-    CMarkvaultFormView(store::BookmarkDocument& document, shell::AppContext& context, const IconList& icons,
-                       shell::MessageBoxes& messages, QWidget* parent = nullptr);
+    CMarkvaultFormView(store::BookmarkDocument& document, foundation::AppContext& context,
+                       const widgets::IconList& icons, widgets::MessageBoxes& messages, QWidget* parent = nullptr);
     ~CMarkvaultFormView() override;
 
     void setFontChooser(FontChooser chooser) { chooseFont_ = std::move(chooser); }
@@ -77,8 +82,8 @@ public:
     HotListModel& hotModel() { return *hotModel_; }
     store::LastVisitList& lastVisited() { return *lastVisited_; }
 
-    options::PanelTab currentTab() const;
-    void showTab(options::PanelTab tab);
+    foundation::PanelTab currentTab() const;
+    void showTab(foundation::PanelTab tab);
 
     PanelState state() const;
     CommandAvailability availability(int command) const;
@@ -135,9 +140,9 @@ private:
     struct Fonts;
     void connectControls();
     void applyLayout();
-    QWidget* controlOf(options::PanelTab tab) const;
-    QString fontKey(options::PanelTab tab) const;
-    void applyStoredFont(options::PanelTab tab);
+    QWidget* controlOf(foundation::PanelTab tab) const;
+    QString fontKey(foundation::PanelTab tab) const;
+    void applyStoredFont(foundation::PanelTab tab);
     void routeTreeCommand(int command);
     bool executeOnList(int command);
     CDragAndDropListBox* currentList() const;
@@ -149,9 +154,9 @@ private:
     void listChanged();
 
     store::BookmarkDocument& document_;
-    shell::AppContext& context_;
-    const IconList& icons_;
-    shell::MessageBoxes& messages_;
+    foundation::AppContext& context_;
+    const widgets::IconList& icons_;
+    widgets::MessageBoxes& messages_;
     std::unique_ptr<store::LastVisitList> lastVisited_;
     std::unique_ptr<exchange::BookmarkVisitor> hotVisitor_;
     CMultiTree* tree_;

@@ -1,8 +1,8 @@
 #include "panel/CMultiTree.h"
 
 #include "exchange/BookmarkVisitor.h"
+#include "foundation/AppContext.h"
 #include "panel/BookmarkTreeModel.h"
-#include "panel/IconList.h"
 #include "panel/ShownItems.h"
 #include "panel/TooltipTexts.h"
 #include "panel/TreeBranchPainter.h"
@@ -15,8 +15,8 @@
 #include "panel/TreeKeyMap.h"
 #include "panel/TreeRubberBand.h"
 #include "panel/TreeSelection.h"
-#include "shell/AppContext.h"
 #include "store/BookmarkDocument.h"
+#include "widgets/IconList.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -65,8 +65,8 @@ constexpr std::array kTreeCommands{
 
 } // namespace
 
-CMultiTree::CMultiTree(store::BookmarkDocument& document, shell::AppContext& context, const IconList& icons,
-                       QWidget* parent)
+CMultiTree::CMultiTree(store::BookmarkDocument& document, foundation::AppContext& context,
+                       const widgets::IconList& icons, QWidget* parent)
     : QTreeView(parent), document_(document), context_(context), icons_(icons),
       model_(new RenamableTreeModel(document.tree(), this)),
       delegate_(new TreeItemDelegate(document.tree(), *model_, icons, this)),
@@ -112,7 +112,7 @@ CMultiTree::CMultiTree(store::BookmarkDocument& document, shell::AppContext& con
         }
     });
     connect(menus_, &TreeContextMenu::commandChosen, this, &CMultiTree::commandRequested);
-    connect(&context, &shell::AppContext::textsChanged, this, &CMultiTree::retranslate);
+    connect(&context, &foundation::AppContext::textsChanged, this, &CMultiTree::retranslate);
     connect(rubberBand_, &TreeRubberBand::marksChanged, this, &CMultiTree::announce);
     connect(drag_, &TreeDragController::marksChanged, this, &CMultiTree::announce);
     connect(drag_, &TreeDragController::nestingLimitReached, this, &CMultiTree::nestingLimitReached);
@@ -189,7 +189,7 @@ QString CMultiTree::selectedItemsStatus() const {
     if (count == 0) {
         return {};
     }
-    return context_.text(shell::Text::PanelSelectedItems) + QLatin1Char(' ') + QString::number(count);
+    return context_.text(foundation::Text::PanelSelectedItems) + QLatin1Char(' ') + QString::number(count);
 }
 
 // ---- geometry

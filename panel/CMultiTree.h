@@ -15,19 +15,22 @@
 namespace mv::exchange {
 class BookmarkVisitor;
 }
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 namespace mv::store {
 class BookmarkDocument;
 class BookmarkItem;
 struct BookmarkRecord;
 } // namespace mv::store
 
+namespace mv::widgets {
+class IconList;
+} // namespace mv::widgets
+
 namespace mv::panel {
 
 class BookmarkTreeModel;
-class IconList;
 class TreeContextMenu;
 class TreeDragController;
 class TreeExpansion;
@@ -54,7 +57,7 @@ public:
 
     static constexpr int kContextMenuDelayMs = 150;
 
-    CMultiTree(store::BookmarkDocument& document, shell::AppContext& context, const IconList& icons,
+    CMultiTree(store::BookmarkDocument& document, foundation::AppContext& context, const widgets::IconList& icons,
                QWidget* parent = nullptr);
     ~CMultiTree() override;
 
@@ -186,8 +189,8 @@ private:
     void announceStatus();
 
     store::BookmarkDocument& document_;
-    shell::AppContext& context_;
-    const IconList& icons_;
+    foundation::AppContext& context_;
+    const widgets::IconList& icons_;
     BookmarkTreeModel* model_;
     TreeItemDelegate* delegate_;
     std::unique_ptr<TreeSelection> selection_;

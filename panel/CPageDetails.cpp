@@ -1,9 +1,9 @@
 #include "panel/CPageDetails.h"
 
-#include "panel/IconList.h"
-#include "panel/PasswordField.h"
-#include "shell/AppContext.h"
+#include "foundation/AppContext.h"
 #include "store/BookmarkTree.h"
+#include "widgets/IconList.h"
+#include "widgets/PasswordField.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,11 +22,11 @@ constexpr std::uint32_t kIdMask = 0xFFFF;
 
 } // namespace
 
-CPageDetails::CPageDetails(const store::BookmarkRecord& record, const shell::AppContext& context, const IconList& icons,
-                           QWidget* parent)
-    : CPropertyPage(parent), record_(record), context_(context), icons_(icons), title_(new QLineEdit(this)),
+CPageDetails::CPageDetails(const store::BookmarkRecord& record, const foundation::AppContext& context,
+                           const widgets::IconList& icons, QWidget* parent)
+    : widgets::PropertyPage(parent), record_(record), context_(context), icons_(icons), title_(new QLineEdit(this)),
       address_(new QLineEdit(this)), browser_(new QComboBox(this)), login_(new QLineEdit(this)),
-      password_(new PasswordField(this)), comments_(new QPlainTextEdit(this)), titleLabel_(new QLabel(this)),
+      password_(new widgets::PasswordField(this)), comments_(new QPlainTextEdit(this)), titleLabel_(new QLabel(this)),
       addressLabel_(new QLabel(this)), browserLabel_(new QLabel(this)), loginLabel_(new QLabel(this)),
       passwordLabel_(new QLabel(this)), commentsLabel_(new QLabel(this)) {
     title_->setMaxLength(store::kMaxTextLength);
@@ -48,12 +48,12 @@ CPageDetails::CPageDetails(const store::BookmarkRecord& record, const shell::App
 }
 
 void CPageDetails::retranslate() {
-    titleLabel_->setText(context_.text(shell::Text::PanelTitle));
-    addressLabel_->setText(context_.text(shell::Text::PanelAddress));
-    browserLabel_->setText(context_.text(shell::Text::PanelBrowser));
-    loginLabel_->setText(context_.text(shell::Text::PanelLoginName));
-    passwordLabel_->setText(context_.text(shell::Text::PanelPassword));
-    commentsLabel_->setText(context_.text(shell::Text::PanelComments));
+    titleLabel_->setText(context_.text(foundation::Text::PanelTitle));
+    addressLabel_->setText(context_.text(foundation::Text::PanelAddress));
+    browserLabel_->setText(context_.text(foundation::Text::PanelBrowser));
+    loginLabel_->setText(context_.text(foundation::Text::PanelLoginName));
+    passwordLabel_->setText(context_.text(foundation::Text::PanelPassword));
+    commentsLabel_->setText(context_.text(foundation::Text::PanelComments));
 }
 
 void CPageDetails::open() {
@@ -66,9 +66,9 @@ void CPageDetails::open() {
 }
 
 void CPageDetails::fillBrowsers() {
-    const exchange::BrowserRegistry& browsers = context_.browsers();
+    const foundation::BrowserRegistry& browsers = context_.browsers();
     browser_->clear();
-    for (const exchange::BrowserChoiceRow& row : browsers.choiceRows()) {
+    for (const foundation::BrowserChoiceRow& row : browsers.choiceRows()) {
         browser_->addItem(icons_.icon(row.image), row.text, row.value);
     }
     browser_->setCurrentIndex(browsers.choiceRowFor(record_.browser, record_.browserVariant));

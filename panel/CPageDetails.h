@@ -1,32 +1,37 @@
 #pragma once
 
-#include "panel/CPropertyPage.h"
 #include "store/BookmarkRecord.h"
+#include "widgets/PropertyPage.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 namespace mv::store {
 struct RecordEdit;
 }
 
-namespace mv::panel {
-
+namespace mv::widgets {
 class IconList;
+} // namespace mv::widgets
+
+namespace mv::widgets {
 class PasswordField;
+} // namespace mv::widgets
+
+namespace mv::panel {
 
 // The "General" page of the bookmark sheet: title, address, browser, login name, password and
 // comments.
-class CPageDetails : public CPropertyPage {
+class CPageDetails : public widgets::PropertyPage {
     Q_OBJECT
 public:
-    CPageDetails(const store::BookmarkRecord& record, const shell::AppContext& context, const IconList& icons,
-                 QWidget* parent = nullptr);
+    CPageDetails(const store::BookmarkRecord& record, const foundation::AppContext& context,
+                 const widgets::IconList& icons, QWidget* parent = nullptr);
 
     // Writes the page's values, cut to what the record holds; nothing is refused.
     void apply(store::RecordEdit& edit) const;
@@ -35,7 +40,7 @@ public:
     QLineEdit* addressEdit() const { return address_; }
     QComboBox* browserBox() const { return browser_; }
     QLineEdit* loginEdit() const { return login_; }
-    PasswordField* passwordEdit() const { return password_; }
+    widgets::PasswordField* passwordEdit() const { return password_; }
     QPlainTextEdit* commentsEdit() const { return comments_; }
 
 protected:
@@ -46,13 +51,13 @@ private:
     void retranslate();
 
     const store::BookmarkRecord record_;
-    const shell::AppContext& context_;
-    const IconList& icons_;
+    const foundation::AppContext& context_;
+    const widgets::IconList& icons_;
     QLineEdit* title_;
     QLineEdit* address_;
     QComboBox* browser_;
     QLineEdit* login_;
-    PasswordField* password_;
+    widgets::PasswordField* password_;
     QPlainTextEdit* comments_;
     QLabel* titleLabel_;
     QLabel* addressLabel_;

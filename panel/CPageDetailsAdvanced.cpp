@@ -1,7 +1,7 @@
 #include "panel/CPageDetailsAdvanced.h"
 
+#include "foundation/AppContext.h"
 #include "panel/VisitCountBox.h"
-#include "shell/AppContext.h"
 #include "store/BookmarkTree.h"
 
 #include <QComboBox>
@@ -38,9 +38,9 @@ store::SystemTime chosenTime(const QDateTimeEdit* edit, const QDateTime& shown, 
 
 } // namespace
 
-CPageDetailsAdvanced::CPageDetailsAdvanced(const store::BookmarkRecord& record, const shell::AppContext& context,
+CPageDetailsAdvanced::CPageDetailsAdvanced(const store::BookmarkRecord& record, const foundation::AppContext& context,
                                            QWidget* parent)
-    : CPropertyPage(parent), record_(record), context_(context), rate_(new QComboBox(this)),
+    : widgets::PropertyPage(parent), record_(record), context_(context), rate_(new QComboBox(this)),
       visits_(new VisitCountBox(this)), created_(timeEdit(this)), lastVisited_(timeEdit(this)),
       status_(new QComboBox(this)), rateLabel_(new QLabel(this)), visitsLabel_(new QLabel(this)),
       createdLabel_(new QLabel(this)), lastVisitedLabel_(new QLabel(this)), statusLabel_(new QLabel(this)) {
@@ -59,17 +59,17 @@ CPageDetailsAdvanced::CPageDetailsAdvanced(const store::BookmarkRecord& record, 
 }
 
 void CPageDetailsAdvanced::retranslate() {
-    rateLabel_->setText(context_.text(shell::Text::PanelRate));
-    visitsLabel_->setText(context_.text(shell::Text::PanelVisitTimes));
-    createdLabel_->setText(context_.text(shell::Text::PanelCreatedTime));
-    lastVisitedLabel_->setText(context_.text(shell::Text::PanelLastVisitedTime));
-    statusLabel_->setText(context_.text(shell::Text::PanelStatus));
+    rateLabel_->setText(context_.text(foundation::Text::PanelRate));
+    visitsLabel_->setText(context_.text(foundation::Text::PanelVisitTimes));
+    createdLabel_->setText(context_.text(foundation::Text::PanelCreatedTime));
+    lastVisitedLabel_->setText(context_.text(foundation::Text::PanelLastVisitedTime));
+    statusLabel_->setText(context_.text(foundation::Text::PanelStatus));
 }
 
 void CPageDetailsAdvanced::open() {
     status_->clear();
-    status_->addItem(context_.text(shell::Text::StatusValid));
-    status_->addItem(context_.text(shell::Text::StatusInvalid));
+    status_->addItem(context_.text(foundation::Text::StatusValid));
+    status_->addItem(context_.text(foundation::Text::StatusInvalid));
     visits_->setCount(record_.visitCount);
     selectIndex(rate_, record_.rate);
     selectIndex(status_, record_.status);
@@ -79,7 +79,7 @@ void CPageDetailsAdvanced::open() {
     lastVisitedShown_ = lastVisited_->dateTime();
 }
 
-std::optional<CPropertyPage::InputProblem> CPageDetailsAdvanced::checkInput() const {
+std::optional<widgets::PropertyPage::InputProblem> CPageDetailsAdvanced::checkInput() const {
     if (visits_->count()) {
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panel/CPropertyPage.h"
 #include "store/BookmarkRecord.h"
+#include "widgets/PropertyPage.h"
 
 #include <QDateTime>
 
@@ -9,9 +9,9 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 namespace mv::store {
 struct RecordEdit;
 }
@@ -22,14 +22,14 @@ class VisitCountBox;
 
 // The "Advanced" page of the bookmark sheet: rate, visit count, created and last-visited time,
 // and the link check's status, which is kept but not shown.
-class CPageDetailsAdvanced : public CPropertyPage {
+class CPageDetailsAdvanced : public widgets::PropertyPage {
     Q_OBJECT
 public:
     static constexpr int kRates = 10;
     // What the record stores for a rate or status left unselected.
     static constexpr std::uint8_t kNoChoice = 255;
 
-    CPageDetailsAdvanced(const store::BookmarkRecord& record, const shell::AppContext& context,
+    CPageDetailsAdvanced(const store::BookmarkRecord& record, const foundation::AppContext& context,
                          QWidget* parent = nullptr);
 
     std::optional<InputProblem> checkInput() const override;
@@ -48,7 +48,7 @@ private:
     void retranslate();
 
     const store::BookmarkRecord record_;
-    const shell::AppContext& context_;
+    const foundation::AppContext& context_;
     QComboBox* rate_;
     VisitCountBox* visits_;
     QDateTimeEdit* created_;

@@ -6,7 +6,7 @@
 namespace mv::panel {
 namespace {
 
-using options::PanelTab;
+using foundation::PanelTab;
 
 bool rowSelected(int row, int rows) {
     return row >= 0 && row < rows;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "options/SettingsBlocks.h"
+#include "foundation/SettingsBlocks.h"
 
 namespace mv::panel {
 
 // What the panel knows when the menus and toolbars ask which commands apply.
 struct PanelState {
-    options::PanelTab tab = options::PanelTab::AllItems;
+    foundation::PanelTab tab = foundation::PanelTab::AllItems;
     int treeState = 0;     // TreeCommandState bits
     int selectedItems = 0; // marked tree items
     int hotRow = -1;       // selected row of the hot list

@@ -1,14 +1,14 @@
 #include "panel/HotListModel.h"
 
+#include "foundation/AppContext.h"
 #include "panel/MoveHotRowCommand.h"
 #include "panel/TooltipTexts.h"
-#include "shell/AppContext.h"
 #include "store/BookmarkDocument.h"
 
 namespace mv::panel {
 
-HotListModel::HotListModel(store::BookmarkDocument& document, const shell::AppContext& context, const IconList& icons,
-                           QObject* parent)
+HotListModel::HotListModel(store::BookmarkDocument& document, const foundation::AppContext& context,
+                           const widgets::IconList& icons, QObject* parent)
     : LinkListModel(icons, parent), document_(document), context_(context) {
     followTree();
 }

@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 namespace mv::store {
 class BookmarkDocument;
 class BookmarkItem;
@@ -30,8 +30,8 @@ public:
         std::function<bool(store::BookmarkItem*)> edit;
     };
 
-    HotListModel(store::BookmarkDocument& document, const shell::AppContext& context, const IconList& icons,
-                 QObject* parent = nullptr);
+    HotListModel(store::BookmarkDocument& document, const foundation::AppContext& context,
+                 const widgets::IconList& icons, QObject* parent = nullptr);
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -61,7 +61,7 @@ private:
     void rowChanged(int row);
 
     store::BookmarkDocument& document_;
-    const shell::AppContext& context_;
+    const foundation::AppContext& context_;
     Hooks hooks_;
     std::unordered_set<std::uint32_t> showsAddress_;
 };

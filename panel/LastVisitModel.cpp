@@ -1,12 +1,12 @@
 #include "panel/LastVisitModel.h"
 
-#include "exchange/BrowserRegistry.h"
+#include "foundation/BrowserRegistry.h"
 #include "store/LastVisitList.h"
 
 namespace mv::panel {
 
-LastVisitModel::LastVisitModel(store::LastVisitList& list, const exchange::BrowserRegistry& browsers,
-                               const IconList& icons, QObject* parent)
+LastVisitModel::LastVisitModel(store::LastVisitList& list, const foundation::BrowserRegistry& browsers,
+                               const widgets::IconList& icons, QObject* parent)
     : LinkListModel(icons, parent), list_(list), browsers_(browsers) {
     followList();
 }

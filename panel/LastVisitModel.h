@@ -4,9 +4,9 @@
 
 #include <functional>
 
-namespace mv::exchange {
+namespace mv::foundation {
 class BrowserRegistry;
-}
+} // namespace mv::foundation
 namespace mv::store {
 class LastVisitList;
 struct LastVisitEntry;
@@ -23,8 +23,8 @@ public:
     // bookmark nor the order of the list.
     using Opener = std::function<void(const store::LastVisitEntry&)>;
 
-    LastVisitModel(store::LastVisitList& list, const exchange::BrowserRegistry& browsers, const IconList& icons,
-                   QObject* parent = nullptr);
+    LastVisitModel(store::LastVisitList& list, const foundation::BrowserRegistry& browsers,
+                   const widgets::IconList& icons, QObject* parent = nullptr);
     void setOpener(Opener open) { open_ = std::move(open); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -44,7 +44,7 @@ private:
     void followList();
 
     store::LastVisitList& list_;
-    const exchange::BrowserRegistry& browsers_;
+    const foundation::BrowserRegistry& browsers_;
     Opener open_;
 };
 

@@ -1,11 +1,12 @@
 #include "panel/LinkListModel.h"
 
-#include "panel/IconList.h"
 #include "panel/TreeTooltip.h"
+#include "widgets/IconList.h"
 
 namespace mv::panel {
 
-LinkListModel::LinkListModel(const IconList& icons, QObject* parent) : QAbstractListModel(parent), icons_(icons) {}
+LinkListModel::LinkListModel(const widgets::IconList& icons, QObject* parent)
+    : QAbstractListModel(parent), icons_(icons) {}
 
 QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !isRow(index.row())) {

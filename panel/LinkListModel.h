@@ -2,9 +2,11 @@
 
 #include <QAbstractListModel>
 
-namespace mv::panel {
-
+namespace mv::widgets {
 class IconList;
+} // namespace mv::widgets
+
+namespace mv::panel {
 
 // The rows of a link list — the hot list or the last-visited list — and what the user can do to
 // one of them. The list widget is the same for both; what differs lives in the two models.
@@ -13,7 +15,7 @@ class LinkListModel : public QAbstractListModel {
 public:
     static constexpr int ImageRole = Qt::UserRole + 1;
 
-    explicit LinkListModel(const IconList& icons, QObject* parent = nullptr);
+    explicit LinkListModel(const widgets::IconList& icons, QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -34,7 +36,7 @@ protected:
     virtual QString rowTooltip(int row) const = 0;
 
 private:
-    const IconList& icons_;
+    const widgets::IconList& icons_;
 };
 
 } // namespace mv::panel

@@ -1,12 +1,12 @@
 #include "panel/TooltipTexts.h"
 
-#include "shell/LocalisedText.h"
+#include "foundation/LocalisedText.h"
 
 namespace mv::panel {
 
-TreeTooltipTexts tooltipTexts(const shell::LocalisedTexts& texts) {
-    return {texts.text(shell::Text::TreeTipVisit), texts.text(shell::Text::TreeTipEdit),
-            texts.text(shell::Text::TreeTipItemsCount)};
+TreeTooltipTexts tooltipTexts(const foundation::LocalisedTexts& texts) {
+    return {texts.text(foundation::Text::TreeTipVisit), texts.text(foundation::Text::TreeTipEdit),
+            texts.text(foundation::Text::TreeTipItemsCount)};
 }
 
 } // namespace mv::panel

@@ -2,14 +2,14 @@
 
 #include "panel/TreeTooltip.h"
 
-namespace mv::shell {
+namespace mv::foundation {
 class LocalisedTexts;
-}
+} // namespace mv::foundation
 
 namespace mv::panel {
 
 // The words of the bookmark tooltips in the current language; the tree and the link lists share
 // them.
-TreeTooltipTexts tooltipTexts(const shell::LocalisedTexts& texts);
+TreeTooltipTexts tooltipTexts(const foundation::LocalisedTexts& texts);
 
 } // namespace mv::panel

@@ -1,8 +1,8 @@
 #include "panel/TreeContextMenu.h"
 
-#include "panel/IconList.h"
+#include "foundation/AppContext.h"
 #include "panel/TreeCommandIds.h"
-#include "shell/AppContext.h"
+#include "widgets/IconList.h"
 
 #include <QMenu>
 
@@ -11,7 +11,7 @@
 namespace mv::panel {
 namespace {
 
-using shell::Text;
+using foundation::Text;
 
 struct Entry {
     int command; // 0: a separator
@@ -54,7 +54,7 @@ void tagText(QAction* action, Text text) {
     action->setProperty(kTextProperty, static_cast<int>(text));
 }
 
-void retranslateMenu(QMenu& menu, const shell::AppContext& context) {
+void retranslateMenu(QMenu& menu, const foundation::AppContext& context) {
     for (QAction* action : menu.actions()) {
         const QVariant text = action->property(kTextProperty);
         if (text.isValid()) {
@@ -65,7 +65,7 @@ void retranslateMenu(QMenu& menu, const shell::AppContext& context) {
 
 } // namespace
 
-TreeContextMenu::TreeContextMenu(const shell::AppContext& context, const IconList& icons, QObject* parent)
+TreeContextMenu::TreeContextMenu(const foundation::AppContext& context, const widgets::IconList& icons, QObject* parent)
     : QObject(parent), context_(context), icons_(icons), itemMenu_(std::make_unique<QMenu>()),
       spaceMenu_(std::make_unique<QMenu>()) {
     for (const Entry& entry : kItemEntries) {
@@ -106,11 +106,11 @@ void TreeContextMenu::retranslate() {
 
 void TreeContextMenu::fillBrowsers() {
     browserMenu_->clear();
-    QAction* byDefault = browserMenu_->addAction(icons_.icon(exchange::kDefaultBrowserIcon),
+    QAction* byDefault = browserMenu_->addAction(icons_.icon(foundation::kDefaultBrowserIcon),
                                                  context_.text(Text::TreeMenuDefaultBrowser));
     byDefault->setData(command::kDefaultBrowser);
     int command = command::kFirstBrowser;
-    for (const exchange::BrowserMenuEntry& entry : context_.browsers().menuEntries()) {
+    for (const foundation::BrowserMenuEntry& entry : context_.browsers().menuEntries()) {
         if (command > command::kLastBrowser) {
             break;
         }

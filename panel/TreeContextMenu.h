@@ -7,20 +7,22 @@
 class QMenu;
 class QPoint;
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
+
+namespace mv::widgets {
+class IconList;
+} // namespace mv::widgets
 
 namespace mv::panel {
-
-class IconList;
 
 // The two context menus of the bookmark tree: one for an item, one for the rest of the tree.
 // Every entry is an action carrying its command id; a chosen entry is announced by that id.
 class TreeContextMenu : public QObject {
     Q_OBJECT
 public:
-    TreeContextMenu(const shell::AppContext& context, const IconList& icons, QObject* parent = nullptr);
+    TreeContextMenu(const foundation::AppContext& context, const widgets::IconList& icons, QObject* parent = nullptr);
     ~TreeContextMenu() override;
 
     // Opens without blocking; the browser entries are read from the registry each time.
@@ -37,8 +39,8 @@ Q_SIGNALS:
 private:
     void fillBrowsers();
 
-    const shell::AppContext& context_;
-    const IconList& icons_;
+    const foundation::AppContext& context_;
+    const widgets::IconList& icons_;
     std::unique_ptr<QMenu> itemMenu_;
     std::unique_ptr<QMenu> spaceMenu_;
     QMenu* browserMenu_ = nullptr;

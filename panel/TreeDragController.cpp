@@ -1,10 +1,10 @@
 #include "panel/TreeDragController.h"
 
+#include "foundation/AppContext.h"
 #include "panel/CMultiTree.h"
 #include "panel/TreeExpansion.h"
 #include "panel/TreeItemDelegate.h"
 #include "panel/TreeSelection.h"
-#include "shell/AppContext.h"
 #include "store/BookmarkDocument.h"
 
 #include <QApplication>

@@ -10,18 +10,21 @@
 #include <cstdint>
 #include <memory>
 
-namespace mv::shell {
+namespace mv::foundation {
 class AppContext;
-}
+} // namespace mv::foundation
 namespace mv::store {
 class BookmarkDocument;
 class BookmarkItem;
 } // namespace mv::store
 
+namespace mv::widgets {
+class IconList;
+} // namespace mv::widgets
+
 namespace mv::panel {
 
 class CMultiTree;
-class IconList;
 class TreeExpansion;
 class TreeItemDelegate;
 class TreeSelection;
@@ -40,8 +43,8 @@ public:
         TreeSelection& selection;
         TreeExpansion& expansion;
         TreeItemDelegate& delegate;
-        const IconList& icons;
-        const shell::AppContext& context;
+        const widgets::IconList& icons;
+        const foundation::AppContext& context;
     };
 
     TreeDragController(CMultiTree& view, Parts parts);

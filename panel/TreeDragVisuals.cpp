@@ -1,8 +1,8 @@
 #include "panel/TreeDragVisuals.h"
 
-#include "panel/IconList.h"
 #include "panel/TreeDropRules.h"
 #include "store/BookmarkTree.h"
+#include "widgets/IconList.h"
 
 #include <QBitmap>
 #include <QFontMetrics>
@@ -76,7 +76,7 @@ QCursor makeCursor(void (*drawSign)(QPainter&)) {
 
 } // namespace
 
-QPixmap treeDragImage(const std::vector<BookmarkItem*>& items, const IconList& icons, const QFont& font) {
+QPixmap treeDragImage(const std::vector<BookmarkItem*>& items, const widgets::IconList& icons, const QFont& font) {
     const int rows = std::min(static_cast<int>(items.size()), kMostRows);
     if (rows == 0) {
         return {};

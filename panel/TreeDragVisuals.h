@@ -12,14 +12,18 @@ namespace mv::store {
 class BookmarkItem;
 }
 
+namespace mv::widgets {
+class IconList;
+} // namespace mv::widgets
+
 namespace mv::panel {
 
-class IconList;
 enum class DropMode;
 
 // The picture that follows the pointer while items are dragged: one row per item, its icon
 // and its title, black on a see-through background.
-QPixmap treeDragImage(const std::vector<store::BookmarkItem*>& items, const IconList& icons, const QFont& font);
+QPixmap treeDragImage(const std::vector<store::BookmarkItem*>& items, const widgets::IconList& icons,
+                      const QFont& font);
 
 // The pointer shapes of the drop modes, drawn by the program itself.
 class DropCursors {

@@ -1,8 +1,8 @@
 #include "panel/TreeItemDelegate.h"
 
 #include "panel/BookmarkTreeModel.h"
-#include "panel/IconList.h"
 #include "store/BookmarkTree.h"
+#include "widgets/IconList.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -62,7 +62,7 @@ QColor unfocusedHighlight(const QPalette& palette) {
 } // namespace
 
 TreeItemDelegate::TreeItemDelegate(const store::BookmarkTree& tree, const BookmarkTreeModel& model,
-                                   const IconList& icons, QObject* parent)
+                                   const widgets::IconList& icons, QObject* parent)
     : QStyledItemDelegate(parent), tree_(tree), model_(model), icons_(icons) {}
 
 TreeItemDelegate::Layout TreeItemDelegate::layout(const QRect& itemRect, const QFontMetrics& metrics,

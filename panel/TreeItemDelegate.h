@@ -9,10 +9,13 @@ class BookmarkItem;
 class BookmarkTree;
 } // namespace mv::store
 
+namespace mv::widgets {
+class IconList;
+} // namespace mv::widgets
+
 namespace mv::panel {
 
 class BookmarkTreeModel;
-class IconList;
 
 // Paints a row of the bookmark tree from the tree's own state (marks, focus) rather than from
 // the view's selection, and edits a title in place.
@@ -29,7 +32,7 @@ public:
     static Layout layout(const QRect& itemRect, const QFontMetrics& metrics, const QString& text);
     static int rowHeight(const QFontMetrics& metrics);
 
-    TreeItemDelegate(const store::BookmarkTree& tree, const BookmarkTreeModel& model, const IconList& icons,
+    TreeItemDelegate(const store::BookmarkTree& tree, const BookmarkTreeModel& model, const widgets::IconList& icons,
                      QObject* parent = nullptr);
 
     // Called with the edited text when an in-place rename is confirmed.
@@ -49,7 +52,7 @@ public:
 private:
     const store::BookmarkTree& tree_;
     const BookmarkTreeModel& model_;
-    const IconList& icons_;
+    const widgets::IconList& icons_;
     RenameHook renameHook_;
     const store::BookmarkItem* dropHighlight_ = nullptr;
 };

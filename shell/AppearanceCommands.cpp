@@ -1,12 +1,12 @@
 #include "shell/AppearanceCommands.h"
 
 #include "exchange/PromptSwitch.h"
-#include "options/RememberedPaths.h"
+#include "foundation/AppContext.h"
+#include "foundation/RememberedPaths.h"
+#include "foundation/WebPages.h"
 #include "panel/TreeCommandIds.h"
-#include "shell/AppContext.h"
 #include "shell/SkinCommands.h"
 #include "shell/Skins.h"
-#include "shell/WebPages.h"
 
 #include <QWidget>
 
@@ -16,19 +16,21 @@ namespace {
 namespace command = panel::command;
 
 // The download pages are shipped beside the executable, wherever the profile's program folder is.
-void openPageAfterPrompt(AppContext& context, exchange::PromptSwitch& prompts, exchange::PromptKind kind,
-                         WebPage page) {
+void openPageAfterPrompt(foundation::AppContext& context, exchange::PromptSwitch& prompts, exchange::PromptKind kind,
+                         foundation::WebPage page) {
     // A notice, not a question: the page opens whatever the answer.
     prompts.askPrompt(kind);
-    context.shell().openAddress(shippedWebPage(page));
+    context.shell().openAddress(foundation::shippedWebPage(page));
 }
 
 } // namespace
 
-AppearanceCommands::AppearanceCommands(AppContext& context, MessageBoxes& messages, exchange::PromptSwitch& prompts,
-                                       OpenFileChooser chooseFile, QWidget* panel)
+AppearanceCommands::AppearanceCommands(foundation::AppContext& context, widgets::MessageBoxes& messages,
+                                       exchange::PromptSwitch& prompts, widgets::OpenFileChooser chooseFile,
+                                       QWidget* panel)
     : context_(context), messages_(messages), prompts_(prompts),
-      chooseFile_(chooseFile ? std::move(chooseFile) : OpenFileChooser(chooseOpenFile)), panel_(panel) {}
+      chooseFile_(chooseFile ? std::move(chooseFile) : widgets::OpenFileChooser(widgets::chooseOpenFile)),
+      panel_(panel) {}
 
 bool AppearanceCommands::run(int id) {
     switch (id) {
@@ -39,7 +41,7 @@ bool AppearanceCommands::run(int id) {
         chooseLanguage();
         return true;
     case command::kLanguageMore:
-        openPageAfterPrompt(context_, prompts_, exchange::PromptKind::MoreLanguages, WebPage::Languages);
+        openPageAfterPrompt(context_, prompts_, exchange::PromptKind::MoreLanguages, foundation::WebPage::Languages);
         return true;
     case command::kSkinDefault:
         useDefaultSkin();
@@ -48,7 +50,7 @@ bool AppearanceCommands::run(int id) {
         chooseSkin();
         return true;
     case command::kSkinMore:
-        openPageAfterPrompt(context_, prompts_, exchange::PromptKind::MoreSkins, WebPage::Skins);
+        openPageAfterPrompt(context_, prompts_, exchange::PromptKind::MoreSkins, foundation::WebPage::Skins);
         return true;
     default:
         return false;
@@ -56,19 +58,20 @@ bool AppearanceCommands::run(int id) {
 }
 
 void AppearanceCommands::chooseLanguage() {
-    options::DatabaseFileDialog dialogs(context_.paths());
-    const options::FileDialogPlan plan =
-        dialogs.plan(options::FileKind::Language, options::DatabaseFileDialog::Mode::Open);
+    foundation::DatabaseFileDialog dialogs(context_.paths());
+    const foundation::FileDialogPlan plan =
+        dialogs.plan(foundation::FileKind::Language, foundation::DatabaseFileDialog::Mode::Open);
     const QString chosen = chooseFile_(panel_, plan.startFolder, plan.nameFilters);
     if (!chosen.isEmpty()) {
-        context_.loadLanguageFile(dialogs.accept(options::FileKind::Language, chosen));
+        context_.loadLanguageFile(dialogs.accept(foundation::FileKind::Language, chosen));
     }
 }
 
 void AppearanceCommands::chooseSkin() {
     // The skin kind's folder and remembered file, showing the style sheets our skins are.
-    const options::FileDialogPlan plan = options::DatabaseFileDialog(context_.paths())
-                                             .plan(options::FileKind::Skin, options::DatabaseFileDialog::Mode::Open);
+    const foundation::FileDialogPlan plan =
+        foundation::DatabaseFileDialog(context_.paths())
+            .plan(foundation::FileKind::Skin, foundation::DatabaseFileDialog::Mode::Open);
     const QString chosen = chooseFile_(panel_, plan.startFolder, skinNameFilters());
     if (chosen.isEmpty()) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OpenFileChooser.h"
+#include "widgets/OpenFileChooser.h"
 
 class QWidget;
 
@@ -8,18 +8,23 @@ namespace mv::exchange {
 class PromptSwitch;
 }
 
-namespace mv::shell {
-
+namespace mv::foundation {
 class AppContext;
+} // namespace mv::foundation
+
+namespace mv::widgets {
 class MessageBoxes;
+} // namespace mv::widgets
+
+namespace mv::shell {
 
 // The Language and Skins submenus. A new language reaches every open window through the
 // context's textsChanged; a new skin reaches every window at once, the main panel included.
 class AppearanceCommands {
 public:
     // `panel` is the main panel window, whose own sheet goes with the built-in skin.
-    AppearanceCommands(AppContext& context, MessageBoxes& messages, exchange::PromptSwitch& prompts,
-                       OpenFileChooser chooseFile, QWidget* panel);
+    AppearanceCommands(foundation::AppContext& context, widgets::MessageBoxes& messages,
+                       exchange::PromptSwitch& prompts, widgets::OpenFileChooser chooseFile, QWidget* panel);
 
     // Default / Load language file / Get more languages, Default skin / Load skin / The more
     // skins; false for any other command.
@@ -31,10 +36,10 @@ private:
     void useDefaultSkin();
     void followSkin();
 
-    AppContext& context_;
-    MessageBoxes& messages_;
+    foundation::AppContext& context_;
+    widgets::MessageBoxes& messages_;
     exchange::PromptSwitch& prompts_;
-    OpenFileChooser chooseFile_;
+    widgets::OpenFileChooser chooseFile_;
     QWidget* panel_;
 };
 

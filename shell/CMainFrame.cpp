@@ -1,20 +1,20 @@
 #include "shell/CMainFrame.h"
 
-#include "options/AppSettings.h"
+#include "foundation/AppContext.h"
+#include "foundation/AppMessage.h"
+#include "foundation/AppSettings.h"
+#include "foundation/WebPages.h"
 #include "options/HotKeyMatch.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/TreeCommandIds.h"
-#include "shell/AppContext.h"
-#include "shell/AppMessage.h"
-#include "shell/CAboutDlg.h"
-#include "shell/CMarkvaultApp.h"
+#include "shell/AboutDialog.h"
 #include "shell/CMarkvaultDoc.h"
 #include "shell/CommandActions.h"
 #include "shell/CommandIcons.h"
 #include "shell/ExchangeCommands.h"
-#include "shell/MessageBoxes.h"
-#include "shell/WebPages.h"
+#include "shell/StartRequest.h"
 #include "store/BookmarkDocument.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,10 +50,10 @@ bool isPanelCommand(int id) {
 
 } // namespace
 
-CMainFrame::CMainFrame(AppContext& context, store::BookmarkDocument& document, const panel::IconList& icons,
-                       MessageBoxes& messages, QWidget* parent)
+CMainFrame::CMainFrame(foundation::AppContext& context, store::BookmarkDocument& document,
+                       const widgets::IconList& icons, widgets::MessageBoxes& messages, QWidget* parent)
     : QMainWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context), document_(document),
-      messages_(messages), status_(options::StatusBlock::load(context.settings(), desktopSize())),
+      messages_(messages), status_(foundation::StatusBlock::load(context.settings(), desktopSize())),
       view_(new panel::CMarkvaultFormView(document, context, icons, messages, this)),
       actions_(new CommandActions(context, this)) {
     setObjectName(QStringLiteral("mainFrame"));
@@ -78,7 +78,7 @@ CMainFrame::CMainFrame(AppContext& context, store::BookmarkDocument& document, c
     connect(&document_, &store::BookmarkDocument::modifiedChanged, this, &CMainFrame::updateCommandStates);
     connect(doc_.get(), &CMarkvaultDoc::titleChanged, this, &CMainFrame::refreshTitle);
     connect(doc_.get(), &CMarkvaultDoc::recentFilesChanged, this, &CMainFrame::fillRecentFiles);
-    connect(&context_, &AppContext::textsChanged, this, &CMainFrame::retranslate);
+    connect(&context_, &foundation::AppContext::textsChanged, this, &CMainFrame::retranslate);
 
     introductionDelay_.setSingleShot(true);
     introductionDelay_.setInterval(kIntroductionDelayMs);
@@ -226,17 +226,17 @@ void CMainFrame::fillRecentFiles() {
 }
 
 void CMainFrame::retranslate() {
-    fileMenu_->setTitle(context_.text(Text::MenuFile));
-    toolsMenu_->setTitle(context_.text(Text::MenuTools));
-    viewMenu_->setTitle(context_.text(Text::MenuView));
-    helpMenu_->setTitle(context_.text(Text::MenuHelp));
-    languageMenu_->setTitle(context_.text(Text::MenuLanguage));
-    skinsMenu_->setTitle(context_.text(Text::MenuSkins));
-    importMenu_->setTitle(context_.text(Text::MenuImportFrom));
-    toolbarMenu_->setTitle(context_.text(Text::MenuToolbar));
-    lastListButton_->setText(context_.text(Text::MenuImportLastListButton));
+    fileMenu_->setTitle(context_.text(foundation::Text::MenuFile));
+    toolsMenu_->setTitle(context_.text(foundation::Text::MenuTools));
+    viewMenu_->setTitle(context_.text(foundation::Text::MenuView));
+    helpMenu_->setTitle(context_.text(foundation::Text::MenuHelp));
+    languageMenu_->setTitle(context_.text(foundation::Text::MenuLanguage));
+    skinsMenu_->setTitle(context_.text(foundation::Text::MenuSkins));
+    importMenu_->setTitle(context_.text(foundation::Text::MenuImportFrom));
+    toolbarMenu_->setTitle(context_.text(foundation::Text::MenuToolbar));
+    lastListButton_->setText(context_.text(foundation::Text::MenuImportLastListButton));
     actions_->retranslate();
-    searchBox_->setPlaceholderText(context_.text(Text::PanelSearchPrompt));
+    searchBox_->setPlaceholderText(context_.text(foundation::Text::PanelSearchPrompt));
     view_->retranslate();
     showStatus(QString());
     refreshTitle();
@@ -277,10 +277,10 @@ void CMainFrame::refreshTitle() {
 }
 
 QString CMainFrame::idlePrompt() const {
-    const options::SetBlock& set = context_.set();
+    const foundation::SetBlock& set = context_.set();
     return QStringLiteral("%1  :  %2  | %3 | %4")
-        .arg(context_.text(Text::PanelSlogan), options::hotKeyName(options::grabHotKey(set)),
-             context_.text(Text::PanelDoubleClickFloat), context_.text(Text::PanelDragLink));
+        .arg(context_.text(foundation::Text::PanelSlogan), options::hotKeyName(options::grabHotKey(set)),
+             context_.text(foundation::Text::PanelDoubleClickFloat), context_.text(foundation::Text::PanelDragLink));
 }
 
 void CMainFrame::showStatus(const QString& text) {
@@ -325,10 +325,10 @@ bool CMainFrame::runFrameCommand(int id) {
         showPanel();
         return true;
     case command::kHelp:
-        openWebPage(WebPage::Help);
+        openWebPage(foundation::WebPage::Help);
         return true;
     case command::kLicense:
-        openWebPage(WebPage::License);
+        openWebPage(foundation::WebPage::License);
         return true;
     case command::kAbout:
         showAbout();
@@ -407,12 +407,12 @@ void CMainFrame::setClassicMode(bool classic) {
     updateCommandStates();
 }
 
-void CMainFrame::openWebPage(WebPage page) {
-    context_.shell().openAddress(shippedWebPage(page));
+void CMainFrame::openWebPage(foundation::WebPage page) {
+    context_.shell().openAddress(foundation::shippedWebPage(page));
 }
 
 void CMainFrame::showAbout() {
-    auto* about = new CAboutDlg(context_, CAboutDlg::Mode::About, this, this);
+    auto* about = new AboutDialog(context_, AboutDialog::Mode::About, this, this);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->open();
 }
@@ -421,7 +421,7 @@ void CMainFrame::openSplash(std::chrono::milliseconds duration) {
     if (splash_) {
         return;
     }
-    splash_ = new CAboutDlg(context_, CAboutDlg::Mode::Splash, this);
+    splash_ = new AboutDialog(context_, AboutDialog::Mode::Splash, this);
     splash_->setSplashDuration(duration);
     splash_->show();
 }
@@ -482,7 +482,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == searchBox_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            postAppMessage(this, WM_SEARCH_KEEP_FOCUS);
+            foundation::postAppMessage(this, foundation::WM_SEARCH_KEEP_FOCUS);
             return true;
         }
         if (key->key() == Qt::Key_F3) {
@@ -496,21 +496,21 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 // Messages --------------------------------------------------------------------------------------------
 
 bool CMainFrame::event(QEvent* event) {
-    if (event->type() != AppMessageEvent::eventType()) {
+    if (event->type() != foundation::AppMessageEvent::eventType()) {
         return QMainWindow::event(event);
     }
-    const auto* message = static_cast<AppMessageEvent*>(event);
+    const auto* message = static_cast<foundation::AppMessageEvent*>(event);
     switch (message->message()) {
-    case WM_POST_START:
+    case foundation::WM_POST_START:
         onPostStart(message->wParam());
         return true;
-    case WM_HANDOVER:
+    case foundation::WM_HANDOVER:
         onHandOver(message->payload().toString());
         return true;
-    case WM_SEARCH_KEEP_FOCUS:
+    case foundation::WM_SEARCH_KEEP_FOCUS:
         onSearchKeepFocus();
         return true;
-    case WM_GRAB_URL:
+    case foundation::WM_GRAB_URL:
         onGrabRequest(static_cast<int>(message->wParam()), message->lParam());
         return true;
     default:
@@ -605,7 +605,7 @@ void CMainFrame::startFirstStartImport() {
 
 void CMainFrame::storeWindowState() {
     if (isVisible()) {
-        status_.mainPanelRect = options::StoredRect::fromQRect(geometry());
+        status_.mainPanelRect = foundation::StoredRect::fromQRect(geometry());
     }
     status_.setCurrentTab(view_->currentTab());
     status_.save(context_.settings());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "options/SettingsBlocks.h"
-#include "shell/WebPages.h"
+#include "foundation/SettingsBlocks.h"
+#include "foundation/WebPages.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -14,23 +14,31 @@ class QLineEdit;
 class QMenu;
 class QToolBar;
 
+namespace mv::widgets {
+class IconList;
+} // namespace mv::widgets
 namespace mv::panel {
 class CMarkvaultFormView;
-class IconList;
 } // namespace mv::panel
 namespace mv::store {
 class BookmarkDocument;
 }
 
+namespace mv::foundation {
+class AppContext;
+} // namespace mv::foundation
+
+namespace mv::widgets {
+class MessageBoxes;
+} // namespace mv::widgets
+
 namespace mv::shell {
 
-class AppContext;
-class CAboutDlg;
+class AboutDialog;
 class CMarkvaultDoc;
 class CommandActions;
 class ExchangeCommands;
 class FirstStartImport;
-class MessageBoxes;
 
 // The program's one window: a small panel that stays on top and has no taskbar button, holding the
 // panel view, the Main / Edit / Search toolbars, the menus and the status bar. Closing or minimising
@@ -58,8 +66,8 @@ public:
     static constexpr int kIntroductionStep = 160;
     static constexpr QSize kMinimumClientSize{200, 218};
 
-    CMainFrame(AppContext& context, store::BookmarkDocument& document, const panel::IconList& icons,
-               MessageBoxes& messages, QWidget* parent = nullptr);
+    CMainFrame(foundation::AppContext& context, store::BookmarkDocument& document, const widgets::IconList& icons,
+               widgets::MessageBoxes& messages, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     panel::CMarkvaultFormView& view() { return *view_; }
@@ -68,8 +76,8 @@ public:
     ExchangeCommands& exchangeCommands() { return *exchange_; }
     QLineEdit& searchBox() { return *searchBox_; }
     QToolBar& toolBar(int command) const;
-    const options::StatusBlock& status() const { return status_; }
-    options::StatusBlock& status() { return status_; }
+    const foundation::StatusBlock& status() const { return status_; }
+    foundation::StatusBlock& status() { return status_; }
 
     void setGrabHandler(GrabHandler handler) { grab_ = std::move(handler); }
     void setDesktopPresence(DesktopPresence presence) { presence_ = std::move(presence); }
@@ -133,14 +141,14 @@ private:
     bool runFrameCommand(int command);
     bool runToolsCommand(int command);
     bool runViewCommand(int command);
-    void openWebPage(WebPage page);
+    void openWebPage(foundation::WebPage page);
     void showAbout();
     void showStatus(const QString& text);
 
-    AppContext& context_;
+    foundation::AppContext& context_;
     store::BookmarkDocument& document_;
-    MessageBoxes& messages_;
-    options::StatusBlock status_;
+    widgets::MessageBoxes& messages_;
+    foundation::StatusBlock status_;
     panel::CMarkvaultFormView* view_;
     CommandActions* actions_;
     std::unique_ptr<CMarkvaultDoc> doc_;
@@ -162,7 +170,7 @@ private:
     QAction* lastListButton_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     QList<QAction*> recentActions_;
-    QPointer<CAboutDlg> splash_;
+    QPointer<AboutDialog> splash_;
     QTimer introductionDelay_;
     QTimer introductionSlide_;
     GrabHandler grab_;

@@ -1,13 +1,13 @@
 #include "shell/CMarkvaultDoc.h"
 
+#include "foundation/AppContext.h"
 #include "options/SaveSettings.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/CMultiTree.h"
-#include "shell/AppContext.h"
 #include "shell/DatabasePropertyDialog.h"
-#include "shell/MessageBoxes.h"
 #include "shell/PasswordPromptDialog.h"
 #include "store/BookmarkDocument.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,8 +20,8 @@
 namespace mv::shell {
 namespace {
 
-using options::DatabaseFileDialog;
-using options::FileKind;
+using foundation::DatabaseFileDialog;
+using foundation::FileKind;
 
 const QString kDatabaseEnding = QStringLiteral(".mvd");
 // Where a notice of a silent save waits for the next chance to be shown, even past an exit.
@@ -36,13 +36,16 @@ bool needsConflictCopy(store::FileError error) {
            error == store::FileError::HardLinked;
 }
 
-ConflictChoice askAboutConflict(AppContext& context, QWidget* parent) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Markvault Lite"), context.text(Text::MessageConflictQuestion),
-                    QMessageBox::Cancel, parent);
+ConflictChoice askAboutConflict(foundation::AppContext& context, QWidget* parent) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Markvault Lite"),
+                    context.text(foundation::Text::MessageConflictQuestion), QMessageBox::Cancel, parent);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    QPushButton* reload = box.addButton(context.text(Text::MessageConflictReload), QMessageBox::DestructiveRole);
-    QPushButton* saveNew = box.addButton(context.text(Text::MessageConflictSaveAsNew), QMessageBox::AcceptRole);
-    QPushButton* overwrite = box.addButton(context.text(Text::MessageConflictOverwrite), QMessageBox::DestructiveRole);
+    QPushButton* reload =
+        box.addButton(context.text(foundation::Text::MessageConflictReload), QMessageBox::DestructiveRole);
+    QPushButton* saveNew =
+        box.addButton(context.text(foundation::Text::MessageConflictSaveAsNew), QMessageBox::AcceptRole);
+    QPushButton* overwrite =
+        box.addButton(context.text(foundation::Text::MessageConflictOverwrite), QMessageBox::DestructiveRole);
     box.setDefaultButton(saveNew);
     box.exec();
     if (box.clickedButton() == reload) {
@@ -55,44 +58,44 @@ ConflictChoice askAboutConflict(AppContext& context, QWidget* parent) {
 }
 
 // The reason of a failed open or save; an unreadable file covers everything else.
-Text reasonOf(store::FileError error) {
+foundation::Text reasonOf(store::FileError error) {
     switch (error) {
     case store::FileError::NotFound:
-        return Text::MessageFileNotFound;
+        return foundation::Text::MessageFileNotFound;
     case store::FileError::NotDatabase:
-        return Text::MessageNotDatabase;
+        return foundation::Text::MessageNotDatabase;
     case store::FileError::Damaged:
-        return Text::MessageDatabaseDamaged;
+        return foundation::Text::MessageDatabaseDamaged;
     case store::FileError::WrongPassword:
-        return Text::MessageInvalidPassword;
+        return foundation::Text::MessageInvalidPassword;
     case store::FileError::Cancelled:
-        return Text::MessageNoPassword;
+        return foundation::Text::MessageNoPassword;
     case store::FileError::CannotWrite:
-        return Text::MessageCannotWrite;
+        return foundation::Text::MessageCannotWrite;
     case store::FileError::Locked:
-        return Text::MessageFileLocked;
+        return foundation::Text::MessageFileLocked;
     case store::FileError::ChangedOnDisk:
-        return Text::MessageChangedOnDisk;
+        return foundation::Text::MessageChangedOnDisk;
     case store::FileError::PartlyLoaded:
-        return Text::MessagePartlyLoaded;
+        return foundation::Text::MessagePartlyLoaded;
     case store::FileError::HardLinked:
-        return Text::MessageHardLinked;
+        return foundation::Text::MessageHardLinked;
     case store::FileError::None:
     case store::FileError::CannotRead:
         break;
     }
-    return Text::MessageFileUnreadable;
+    return foundation::Text::MessageFileUnreadable;
 }
 
 } // namespace
 
-QString fileResultText(const LocalisedTexts& texts, const store::FileResult& result) {
+QString fileResultText(const foundation::LocalisedTexts& texts, const store::FileResult& result) {
     const QString text = texts.text(reasonOf(result.error));
     return result.reason.isEmpty() ? text : QStringLiteral("%1\n(%2)").arg(text, result.reason);
 }
 
-CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, AppContext& context, MessageBoxes& messages,
-                             panel::CMarkvaultFormView& view, QWidget* window)
+CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, foundation::AppContext& context,
+                             widgets::MessageBoxes& messages, panel::CMarkvaultFormView& view, QWidget* window)
     : QObject(window), document_(document), context_(context), messages_(messages), view_(view), window_(window),
       recent_(context.settings()), watcher_(new QFileSystemWatcher(this)), diskSettles_(new QTimer(this)) {
     options::SaveSettings::load(context_.settings()).applyTo(document_);
@@ -117,7 +120,7 @@ CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, AppContext& cont
     QTimer::singleShot(0, this, &CMarkvaultDoc::showPendingNotice);
     chooseFile_ = [this](FileKind kind, DatabaseFileDialog::Mode mode) {
         DatabaseFileDialog dialogs(context_.paths());
-        const options::FileDialogPlan plan = dialogs.plan(kind, mode);
+        const foundation::FileDialogPlan plan = dialogs.plan(kind, mode);
         const QString filter = plan.nameFilters.join(QStringLiteral(";;"));
         const QString chosen =
             mode == DatabaseFileDialog::Mode::Open
@@ -148,7 +151,7 @@ QString CMarkvaultDoc::chooseFile(DatabaseFileDialog::Mode mode) const {
     return chooseFile_ ? chooseFile_(FileKind::Database, mode) : QString();
 }
 
-void CMarkvaultDoc::showFailure(Text heading, const store::FileResult& result, const QString& path) {
+void CMarkvaultDoc::showFailure(foundation::Text heading, const store::FileResult& result, const QString& path) {
     messages_.error(
         QStringLiteral("%1\n%2\n\n%3")
             .arg(context_.text(heading), QDir::toNativeSeparators(path), fileResultText(context_.texts(), result)),
@@ -180,7 +183,7 @@ bool CMarkvaultDoc::openDocument(const QString& path) {
         opened(path);
         warnIfPartial(result, path);
     } else if (result.error != store::FileError::Cancelled) {
-        showFailure(Text::MessageOpenFailed, result, path);
+        showFailure(foundation::Text::MessageOpenFailed, result, path);
     }
     Q_EMIT titleChanged();
     return result.ok();
@@ -199,7 +202,7 @@ void CMarkvaultDoc::reload() {
     const store::FileResult result = document_.open(path, passwordPrompt(path));
     view_.setReloadPossible(result.ok());
     if (!result.ok() && result.error != store::FileError::Cancelled) {
-        showFailure(Text::MessageOpenFailed, result, path);
+        showFailure(foundation::Text::MessageOpenFailed, result, path);
     }
     warnIfPartial(result, path);
     view_.loadLastVisited();
@@ -234,10 +237,10 @@ bool CMarkvaultDoc::reloadIfChangedOnDisk() {
 
 void CMarkvaultDoc::warnIfPartial(const store::FileResult& result, const QString& path) {
     if (result.partial) {
-        messages_.warning(
-            QStringLiteral("%1\n%2\n\n(%3)")
-                .arg(context_.text(Text::MessagePartlyLoadedOpened), QDir::toNativeSeparators(path), result.reason),
-            window_);
+        messages_.warning(QStringLiteral("%1\n%2\n\n(%3)")
+                              .arg(context_.text(foundation::Text::MessagePartlyLoadedOpened),
+                                   QDir::toNativeSeparators(path), result.reason),
+                          window_);
     }
 }
 
@@ -279,15 +282,16 @@ bool CMarkvaultDoc::saveConflictCopy(const store::FileResult& refused, const QSt
     const store::FileResult copied = document_.saveConflictCopy(path);
     if (copied.ok()) {
         leaveNotice(QStringLiteral("%1\n%2\n\n%3\n%4")
-                        .arg(context_.text(Text::MessageConflictCopySaved), QDir::toNativeSeparators(document_.path()),
-                             QDir::toNativeSeparators(path), fileResultText(context_.texts(), refused)));
+                        .arg(context_.text(foundation::Text::MessageConflictCopySaved),
+                             QDir::toNativeSeparators(document_.path()), QDir::toNativeSeparators(path),
+                             fileResultText(context_.texts(), refused)));
     }
     return finishSave(copied, path);
 }
 
 bool CMarkvaultDoc::finishSave(const store::FileResult& result, const QString& path) {
     if (!result.ok()) {
-        showFailure(Text::MessageSaveFailed, result, path);
+        showFailure(foundation::Text::MessageSaveFailed, result, path);
         return false;
     }
     view_.setReloadPossible(true);
@@ -303,7 +307,7 @@ bool CMarkvaultDoc::saveModified() {
             return true;
         }
         const QString folder = context_.programFolder();
-        path = folder + options::nextDefaultDatabaseName(folder) + kDatabaseEnding;
+        path = folder + foundation::nextDefaultDatabaseName(folder) + kDatabaseEnding;
     } else if (!path.endsWith(kDatabaseEnding, Qt::CaseInsensitive)) {
         path += kDatabaseEnding;
     } else if (!document_.isModified() && document_.isBackedByFile()) {
@@ -337,8 +341,8 @@ store::FileResult CMarkvaultDoc::saveAsking(const QString& path) {
     }
     if (result.error == store::FileError::HardLinked &&
         messages_.ask(QStringLiteral("%1\n%2\n\n%3")
-                          .arg(context_.text(Text::MessageHardLinked), QDir::toNativeSeparators(path),
-                               context_.text(Text::MessageWriteInPlace)),
+                          .arg(context_.text(foundation::Text::MessageHardLinked), QDir::toNativeSeparators(path),
+                               context_.text(foundation::Text::MessageWriteInPlace)),
                       window_)) {
         result = document_.saveAs(path, {.overwrite = false, .inPlaceWhenHardLinked = true});
     }
@@ -378,7 +382,7 @@ void CMarkvaultDoc::importDatabaseCommand() {
     const store::FileResult result = document_.importDatabase(chosen, passwordPrompt(chosen));
     view_.setReloadPossible(result.ok());
     if (!result.ok() && result.error != store::FileError::Cancelled) {
-        showFailure(Text::MessageOpenFailed, result, chosen);
+        showFailure(foundation::Text::MessageOpenFailed, result, chosen);
     }
     view_.updateStatusText();
 }

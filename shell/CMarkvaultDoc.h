@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/LocalisedText.h"
+#include "foundation/RememberedPaths.h"
 #include "options/RecentFiles.h"
-#include "options/RememberedPaths.h"
-#include "shell/LocalisedText.h"
 #include "store/DatabaseFile.h"
 #include "store/DatabaseHeader.h"
 
@@ -22,10 +22,15 @@ namespace mv::store {
 class BookmarkDocument;
 }
 
-namespace mv::shell {
-
+namespace mv::foundation {
 class AppContext;
+} // namespace mv::foundation
+
+namespace mv::widgets {
 class MessageBoxes;
+} // namespace mv::widgets
+
+namespace mv::shell {
 
 // What the user wants done when the file changed on disk since it was opened.
 enum class ConflictChoice { Reload, SaveAsNew, Overwrite, Cancel };
@@ -44,14 +49,14 @@ public:
     // Asks what to do about a file changed on disk; `path` is the file.
     using ConflictChooser = std::function<ConflictChoice(const QString& path)>;
     // A file the user chose in a dialog of that kind; empty when cancelled.
-    using FileChooser = std::function<QString(options::FileKind kind, options::DatabaseFileDialog::Mode mode)>;
+    using FileChooser = std::function<QString(foundation::FileKind kind, foundation::DatabaseFileDialog::Mode mode)>;
     // The password prompt shown while a protected database loads; `heading` is the path named.
     using PromptFactory = std::function<store::PasswordPrompt(const std::function<QString()>& heading)>;
     // The property dialog on a copy of the header; the edited copy when it closed with OK.
     using PropertyEditor = std::function<std::optional<store::DatabaseHeader>(const store::DatabaseHeader&,
                                                                               int itemCount, const QString& path)>;
 
-    CMarkvaultDoc(store::BookmarkDocument& document, AppContext& context, MessageBoxes& messages,
+    CMarkvaultDoc(store::BookmarkDocument& document, foundation::AppContext& context, widgets::MessageBoxes& messages,
                   panel::CMarkvaultFormView& view, QWidget* window);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
@@ -95,8 +100,8 @@ Q_SIGNALS:
 
 private:
     store::PasswordPrompt passwordPrompt(const QString& path) const;
-    void showFailure(Text heading, const store::FileResult& result, const QString& path);
-    QString chooseFile(options::DatabaseFileDialog::Mode mode) const;
+    void showFailure(foundation::Text heading, const store::FileResult& result, const QString& path);
+    QString chooseFile(foundation::DatabaseFileDialog::Mode mode) const;
     void opened(const QString& path);
     // Saves over the document's own file or to a new one, asking what the user wants where a save
     // may not go ahead unasked.
@@ -112,8 +117,8 @@ private:
     void watchFile();
 
     store::BookmarkDocument& document_;
-    AppContext& context_;
-    MessageBoxes& messages_;
+    foundation::AppContext& context_;
+    widgets::MessageBoxes& messages_;
     panel::CMarkvaultFormView& view_;
     QWidget* window_;
     options::RecentFiles recent_;
@@ -126,6 +131,6 @@ private:
 };
 
 // The reason of a failed open or save in the user's language.
-QString fileResultText(const LocalisedTexts& texts, const store::FileResult& result);
+QString fileResultText(const foundation::LocalisedTexts& texts, const store::FileResult& result);
 
 } // namespace mv::shell

@@ -1,7 +1,7 @@
 #include "shell/CommandActions.h"
 
+#include "foundation/AppContext.h"
 #include "panel/TreeCommandIds.h"
-#include "shell/AppContext.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -14,12 +14,12 @@ namespace mv::shell {
 namespace {
 
 namespace command = panel::command;
-using enum Text;
+using enum foundation::Text;
 
 struct Row {
     int command;
-    std::optional<Text> text;
-    std::optional<Text> tip;
+    std::optional<foundation::Text> text;
+    std::optional<foundation::Text> tip;
 };
 
 // clang-format off
@@ -114,7 +114,8 @@ std::optional<QKeySequence> shortcutOf(int id) {
 
 } // namespace
 
-CommandActions::CommandActions(const AppContext& context, QWidget* owner) : QObject(owner), context_(context) {
+CommandActions::CommandActions(const foundation::AppContext& context, QWidget* owner)
+    : QObject(owner), context_(context) {
     for (const Row& row : kRows) {
         make(row.command, owner);
     }

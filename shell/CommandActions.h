@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/TextCatalogue.h"
+#include "foundation/TextCatalogue.h"
 
 #include <QObject>
 #include <map>
@@ -8,16 +8,18 @@
 class QAction;
 class QWidget;
 
-namespace mv::shell {
-
+namespace mv::foundation {
 class AppContext;
+} // namespace mv::foundation
+
+namespace mv::shell {
 
 // One action per command id, shared by the menus, the toolbars and the keys, with the texts of the
 // current language. Triggering any of them reports its id.
 class CommandActions : public QObject {
     Q_OBJECT
 public:
-    CommandActions(const AppContext& context, QWidget* owner);
+    CommandActions(const foundation::AppContext& context, QWidget* owner);
 
     QAction* action(int command) const;
     // Texts and tooltips of the current language.
@@ -31,7 +33,7 @@ Q_SIGNALS:
 private:
     void make(int command, QWidget* owner);
 
-    const AppContext& context_;
+    const foundation::AppContext& context_;
     std::map<int, QAction*> actions_;
 };
 

@@ -1,11 +1,11 @@
 #include "shell/DatabasePropertyDialog.h"
 
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "foundation/AppContext.h"
 #include "shell/SetPasswordDialog.h"
-#include "shell/WindowPlacement.h"
 #include "store/BookmarkDocument.h"
 #include "store/BookmarkRecord.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -33,7 +33,7 @@ QLabel* pathLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
-DatabasePropertyDialog::DatabasePropertyDialog(AppContext& context, MessageBoxes& messages,
+DatabasePropertyDialog::DatabasePropertyDialog(foundation::AppContext& context, widgets::MessageBoxes& messages,
                                                const store::DatabaseHeader& header, int itemCount, const QString& path,
                                                QWidget* parent)
     : QDialog(parent), context_(context), messages_(messages), header_(header), itemCount_(itemCount),
@@ -86,18 +86,19 @@ DatabasePropertyDialog::DatabasePropertyDialog(AppContext& context, MessageBoxes
     connect(buttons_, &QDialogButtonBox::accepted, this, &DatabasePropertyDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &DatabasePropertyDialog::reject);
     connect(passwordButton_, &QPushButton::clicked, this, &DatabasePropertyDialog::setPassword);
-    connect(&context_, &AppContext::textsChanged, this, &DatabasePropertyDialog::retranslate);
+    connect(&context_, &foundation::AppContext::textsChanged, this, &DatabasePropertyDialog::retranslate);
     retranslate();
 }
 
 void DatabasePropertyDialog::retranslate() {
-    setWindowTitle(context_.text(Text::PanelDatabaseProperty));
-    linkCount_->setText(QStringLiteral("%1 :  %2").arg(context_.text(Text::PanelLinkCounts)).arg(itemCount_));
-    authorLabel_->setText(context_.text(Text::PanelAuthor));
-    descriptionLabel_->setText(context_.text(Text::PanelDescription));
-    passwordButton_->setText(context_.text(Text::PanelSetPasswordButton));
-    buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(Text::PanelOk));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(Text::PanelCancel));
+    setWindowTitle(context_.text(foundation::Text::PanelDatabaseProperty));
+    linkCount_->setText(
+        QStringLiteral("%1 :  %2").arg(context_.text(foundation::Text::PanelLinkCounts)).arg(itemCount_));
+    authorLabel_->setText(context_.text(foundation::Text::PanelAuthor));
+    descriptionLabel_->setText(context_.text(foundation::Text::PanelDescription));
+    passwordButton_->setText(context_.text(foundation::Text::PanelSetPasswordButton));
+    buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(foundation::Text::PanelOk));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(foundation::Text::PanelCancel));
 }
 
 void DatabasePropertyDialog::setPassword() {
@@ -117,7 +118,7 @@ void DatabasePropertyDialog::accept() {
 
 void DatabasePropertyDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centreOnScreen(*this);
+    widgets::centreOnScreen(*this);
 }
 
 void DatabasePropertyDialog::keyPressEvent(QKeyEvent* event) {

@@ -9,10 +9,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mv::shell {
-
+namespace mv::foundation {
 class AppContext;
+} // namespace mv::foundation
+
+namespace mv::widgets {
 class MessageBoxes;
+} // namespace mv::widgets
+
+namespace mv::shell {
 
 // Shows the open database's path and size and edits its author, description and password. It
 // works on a copy of the header: OK fills the edits into the copy for the caller to take over,
@@ -20,8 +25,9 @@ class MessageBoxes;
 class DatabasePropertyDialog : public QDialog {
     Q_OBJECT
 public:
-    DatabasePropertyDialog(AppContext& context, MessageBoxes& messages, const store::DatabaseHeader& header,
-                           int itemCount, const QString& path, QWidget* parent = nullptr);
+    DatabasePropertyDialog(foundation::AppContext& context, widgets::MessageBoxes& messages,
+                           const store::DatabaseHeader& header, int itemCount, const QString& path,
+                           QWidget* parent = nullptr);
 
     // The edited copy; complete once the dialog is accepted.
     const store::DatabaseHeader& header() const { return header_; }
@@ -37,8 +43,8 @@ private:
     void setPassword();
     void showProgramPath();
 
-    AppContext& context_;
-    MessageBoxes& messages_;
+    foundation::AppContext& context_;
+    widgets::MessageBoxes& messages_;
     store::DatabaseHeader header_;
     int itemCount_;
     QLabel* linkCount_;

@@ -1,26 +1,26 @@
 #include "shell/DialogCommands.h"
 
 #include "exchange/BookmarkVisitor.h"
-#include "exchange/CCheckDialog.h"
-#include "exchange/CPromptDialog.h"
+#include "exchange/CheckDialog.h"
 #include "exchange/LinkChecker.h"
+#include "exchange/PromptDialog.h"
+#include "foundation/AppContext.h"
+#include "foundation/AppMessage.h"
+#include "foundation/RememberedPaths.h"
+#include "foundation/WebPages.h"
 #include "options/CPageOptionAdvanced.h"
 #include "options/NetworkSettings.h"
-#include "options/RememberedPaths.h"
 #include "options/SettingsSheet.h"
 #include "panel/CMarkvaultFormView.h"
-#include "panel/CUrlPropertySheet.h"
 #include "panel/TreeCommandIds.h"
-#include "store/LastVisitList.h"
 #include "platform/ProgramFolder.h"
-#include "shell/AppContext.h"
-#include "shell/AppMessage.h"
 #include "shell/AppearanceCommands.h"
 #include "shell/ListCapacities.h"
-#include "shell/MessageBoxes.h"
 #include "shell/UpdateMessages.h"
-#include "shell/WebPages.h"
 #include "store/BookmarkDocument.h"
+#include "store/LastVisitList.h"
+#include "widgets/CUrlPropertySheet.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -34,15 +34,16 @@ namespace command = panel::command;
 
 } // namespace
 
-DialogCommands::DialogCommands(AppContext& context, store::BookmarkDocument& document, panel::CMarkvaultFormView& view,
-                               const panel::IconList& icons, MessageBoxes& messages, QWidget* window, Hooks hooks)
+DialogCommands::DialogCommands(foundation::AppContext& context, store::BookmarkDocument& document,
+                               panel::CMarkvaultFormView& view, const widgets::IconList& icons,
+                               widgets::MessageBoxes& messages, QWidget* window, Hooks hooks)
     : context_(context), document_(document), view_(view), icons_(icons), messages_(messages), window_(window),
       hooks_(std::move(hooks)),
       prompts_(context.settings(), hooks_.promptDialog ? hooks_.promptDialog : exchange::showPromptDialog([&context] {
                    return context.texts();
                })) {
     if (!hooks_.chooseFile) {
-        hooks_.chooseFile = chooseOpenFile;
+        hooks_.chooseFile = widgets::chooseOpenFile;
     }
     if (hooks_.executable.isEmpty()) {
         hooks_.executable = platform::executablePath();
@@ -103,7 +104,7 @@ void DialogCommands::openSettings() {
 }
 
 void DialogCommands::applyWindowOptions() {
-    const options::SetBlock& set = context_.set();
+    const foundation::SetBlock& set = context_.set();
     if (hooks_.applyTransparency) {
         hooks_.applyTransparency(set.floatTransparency);
     }
@@ -120,7 +121,7 @@ void DialogCommands::openCheckDialog(exchange::CheckMode mode) {
     if (mode == exchange::CheckMode::BrokenLinks) {
         const options::NetworkSettings network = options::NetworkSettings::load(context_.settings());
         if (!exchange::testInternetConnection(network.checkHost, network.checkPort, network.checkTimeoutSeconds)) {
-            messages_.information(context_.text(Text::MessageNoInternet), window_);
+            messages_.information(context_.text(foundation::Text::MessageNoInternet), window_);
             return;
         }
     }
@@ -134,16 +135,16 @@ void DialogCommands::openCheckDialog(exchange::CheckMode mode) {
         hooks_.showFloatWindow(false);
     }
     {
-        exchange::CCheckDialog dialog(mode, context_, document_, icons_,
-                                      {[this] { return prompts_.askPrompt(exchange::PromptKind::ConfirmDelete); },
-                                       [this](store::BookmarkItem* item) { visitor_->visit(item); },
-                                       [this](std::uint32_t fingerprint, const QString& address) {
-                                           store::LastVisitList& visits = view_.lastVisited();
-                                           for (int row; (row = visits.rowOf(fingerprint, address)) >= 0;) {
-                                               visits.removeRow(row);
-                                           }
-                                       },
-                                       this, hooks_.checkTimeouts});
+        exchange::CheckDialog dialog(mode, context_, document_, icons_,
+                                     {[this] { return prompts_.askPrompt(exchange::PromptKind::ConfirmDelete); },
+                                      [this](store::BookmarkItem* item) { visitor_->visit(item); },
+                                      [this](std::uint32_t fingerprint, const QString& address) {
+                                          store::LastVisitList& visits = view_.lastVisited();
+                                          for (int row; (row = visits.rowOf(fingerprint, address)) >= 0;) {
+                                              visits.removeRow(row);
+                                          }
+                                      },
+                                      this, hooks_.checkTimeouts});
         runModal(dialog);
     }
     if (floatShown && hooks_.showFloatWindow) {
@@ -169,14 +170,14 @@ bool DialogCommands::isUpdateCheckRunning() const {
     return updates_->isRunning();
 }
 
-void DialogCommands::onUpdateResult(const AppMessageEvent& message) {
+void DialogCommands::onUpdateResult(const foundation::AppMessageEvent& message) {
     showUpdateResult(context_, messages_, UpdateResult::of(message), manualUpdateCheck_, window_);
 }
 
 bool DialogCommands::event(QEvent* event) {
-    if (event->type() == AppMessageEvent::eventType() &&
-        static_cast<AppMessageEvent*>(event)->message() == WM_UPDATE_RESULT) {
-        onUpdateResult(*static_cast<AppMessageEvent*>(event));
+    if (event->type() == foundation::AppMessageEvent::eventType() &&
+        static_cast<foundation::AppMessageEvent*>(event)->message() == foundation::WM_UPDATE_RESULT) {
+        onUpdateResult(*static_cast<foundation::AppMessageEvent*>(event));
         return true;
     }
     return QObject::event(event);

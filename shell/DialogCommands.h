@@ -4,8 +4,8 @@
 #include "exchange/PromptSwitch.h"
 #include "options/CHotKeyEdit.h"
 #include "platform/HttpClient.h"
-#include "shell/OpenFileChooser.h"
 #include "shell/UpdateCheck.h"
+#include "widgets/OpenFileChooser.h"
 
 #include <QObject>
 
@@ -19,19 +19,29 @@ class QWidget;
 namespace mv::exchange {
 class BookmarkVisitor;
 }
+namespace mv::widgets {
+class IconList;
+} // namespace mv::widgets
 namespace mv::panel {
 class CMarkvaultFormView;
-class IconList;
 } // namespace mv::panel
 namespace mv::store {
 class BookmarkDocument;
 }
 
-namespace mv::shell {
-
+namespace mv::foundation {
 class AppContext;
+} // namespace mv::foundation
+
+namespace mv::foundation {
 class AppMessageEvent;
+} // namespace mv::foundation
+
+namespace mv::widgets {
 class MessageBoxes;
+} // namespace mv::widgets
+
+namespace mv::shell {
 
 // The commands of the menus that open a window of their own: Settings, Check for update, Find
 // duplicated, Find broken link, and the Language and Skins submenus; the update check's result;
@@ -50,14 +60,14 @@ public:
 
         // Tests answer these; the defaults are the real dialogs.
         std::function<void(QDialog&)> runModal;
-        exchange::PromptDialog promptDialog;
-        OpenFileChooser chooseFile;
+        exchange::PromptAsker promptDialog;
+        widgets::OpenFileChooser chooseFile;
         platform::HttpTimeouts checkTimeouts{};
         QString executable; // empty: this program
     };
 
-    DialogCommands(AppContext& context, store::BookmarkDocument& document, panel::CMarkvaultFormView& view,
-                   const panel::IconList& icons, MessageBoxes& messages, QWidget* window, Hooks hooks);
+    DialogCommands(foundation::AppContext& context, store::BookmarkDocument& document, panel::CMarkvaultFormView& view,
+                   const widgets::IconList& icons, widgets::MessageBoxes& messages, QWidget* window, Hooks hooks);
     ~DialogCommands() override;
     DialogCommands(const DialogCommands&) = delete;
     DialogCommands& operator=(const DialogCommands&) = delete;
@@ -69,7 +79,7 @@ public:
     // happens when the option is off or a check is under way. The result arrives as
     // WM_UPDATE_RESULT at this object, which shows it.
     void startUpdateCheck(bool manual);
-    void onUpdateResult(const AppMessageEvent& message);
+    void onUpdateResult(const foundation::AppMessageEvent& message);
     bool isUpdateCheckRunning() const;
 
     void showHotKeysUnavailablePrompt();
@@ -84,11 +94,11 @@ private:
     void openCheckDialog(exchange::CheckMode mode);
     void runModal(QDialog& dialog);
 
-    AppContext& context_;
+    foundation::AppContext& context_;
     store::BookmarkDocument& document_;
     panel::CMarkvaultFormView& view_;
-    const panel::IconList& icons_;
-    MessageBoxes& messages_;
+    const widgets::IconList& icons_;
+    widgets::MessageBoxes& messages_;
     QWidget* window_;
     Hooks hooks_;
     exchange::PromptSwitch prompts_;

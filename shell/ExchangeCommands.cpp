@@ -2,14 +2,14 @@
 
 #include "exchange/BookmarkHtml.h"
 #include "exchange/ImportCommands.h"
-#include "options/AppSettings.h"
-#include "options/SettingsBlocks.h"
+#include "foundation/AppContext.h"
+#include "foundation/AppMessage.h"
+#include "foundation/AppSettings.h"
+#include "foundation/SettingsBlocks.h"
 #include "panel/CMarkvaultFormView.h"
 #include "platform/SpecialFolders.h"
-#include "shell/AppContext.h"
-#include "shell/AppMessage.h"
-#include "shell/MessageBoxes.h"
 #include "store/BookmarkDocument.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -48,8 +48,8 @@ QString askHtmlFile(QWidget* window, bool forExport, int& filterIndex) {
 
 } // namespace
 
-ExchangeCommands::ExchangeCommands(store::BookmarkDocument& document, AppContext& context, MessageBoxes& messages,
-                                   panel::CMarkvaultFormView& view, QWidget* window)
+ExchangeCommands::ExchangeCommands(store::BookmarkDocument& document, foundation::AppContext& context,
+                                   widgets::MessageBoxes& messages, panel::CMarkvaultFormView& view, QWidget* window)
     : document_(document), context_(context), messages_(messages), view_(view), window_(window),
       chooseHtml_([window](bool forExport, int& filterIndex) { return askHtmlFile(window, forExport, filterIndex); }) {}
 
@@ -58,13 +58,13 @@ void ExchangeCommands::showSummary(const QString& text) {
 }
 
 void ExchangeCommands::importHtml() {
-    options::GeneralSettings general = options::GeneralSettings::load(context_.settings());
+    foundation::GeneralSettings general = foundation::GeneralSettings::load(context_.settings());
     int filter = general.filter;
     const QString path = chooseHtml_(false, filter);
     if (path.isEmpty()) {
         return;
     }
-    general.filter = filter > 0 ? filter : options::GeneralSettings::kDefaultFilter;
+    general.filter = filter > 0 ? filter : foundation::GeneralSettings::kDefaultFilter;
     general.save(context_.settings());
     exchange::runHtmlImport(document_, path, context_.texts(), [this](const QString& text) { showSummary(text); });
     view_.updateStatusText();
@@ -92,7 +92,7 @@ QString ExchangeCommands::importFavoritesSilently() {
 
 void ExchangeCommands::importLastList() {
     exchange::runLastListImport(document_, view_.lastVisited(), context_.browsers(),
-                                context_.text(Text::MenuImportLastListButton), context_.texts(),
+                                context_.text(foundation::Text::MenuImportLastListButton), context_.texts(),
                                 [this](const QString& text) { showSummary(text); });
     view_.updateStatusText();
 }
@@ -105,9 +105,9 @@ void ExchangeCommands::exportHtml() {
     }
     // The file is the user's copy of the bookmarks: when it could not be written, say so.
     if (!exchange::exportBookmarkHtml(path, document_.tree())) {
-        messages_.error(
-            QStringLiteral("%1\n%2").arg(context_.text(Text::MessageCannotWrite), QDir::toNativeSeparators(path)),
-            window_);
+        messages_.error(QStringLiteral("%1\n%2").arg(context_.text(foundation::Text::MessageCannotWrite),
+                                                     QDir::toNativeSeparators(path)),
+                        window_);
     }
 }
 
@@ -125,9 +125,9 @@ FirstStartImport::~FirstStartImport() {
 
 void FirstStartImport::start() {
     thread_.reset(QThread::create([this] {
-        postAppMessage(this, WM_FIRST_IMPORT_INSERT);
+        foundation::postAppMessage(this, WM_FIRST_IMPORT_INSERT);
         slidIn_.acquire();
-        postAppMessage(this, WM_FIRST_IMPORT_SUMMARY);
+        foundation::postAppMessage(this, WM_FIRST_IMPORT_SUMMARY);
     }));
     thread_->start();
 }
@@ -140,10 +140,10 @@ void FirstStartImport::release() {
 }
 
 bool FirstStartImport::event(QEvent* event) {
-    if (event->type() != AppMessageEvent::eventType()) {
+    if (event->type() != foundation::AppMessageEvent::eventType()) {
         return QObject::event(event);
     }
-    switch (static_cast<AppMessageEvent*>(event)->message()) {
+    switch (static_cast<foundation::AppMessageEvent*>(event)->message()) {
     case WM_FIRST_IMPORT_INSERT:
         summary_ = insert_();
         return true;

@@ -16,10 +16,15 @@ namespace mv::store {
 class BookmarkDocument;
 }
 
-namespace mv::shell {
-
+namespace mv::foundation {
 class AppContext;
+} // namespace mv::foundation
+
+namespace mv::widgets {
 class MessageBoxes;
+} // namespace mv::widgets
+
+namespace mv::shell {
 
 // The import and export commands of the Tools menu: file dialogs, the engines, the summary box.
 class ExchangeCommands {
@@ -27,8 +32,8 @@ public:
     // A file the user chose; empty when cancelled. `filterIndex` is read and updated.
     using HtmlChooser = std::function<QString(bool forExport, int& filterIndex)>;
 
-    ExchangeCommands(store::BookmarkDocument& document, AppContext& context, MessageBoxes& messages,
-                     panel::CMarkvaultFormView& view, QWidget* window);
+    ExchangeCommands(store::BookmarkDocument& document, foundation::AppContext& context,
+                     widgets::MessageBoxes& messages, panel::CMarkvaultFormView& view, QWidget* window);
 
     void setHtmlChooser(HtmlChooser chooser) { chooseHtml_ = std::move(chooser); }
 
@@ -44,8 +49,8 @@ private:
     void showSummary(const QString& text);
 
     store::BookmarkDocument& document_;
-    AppContext& context_;
-    MessageBoxes& messages_;
+    foundation::AppContext& context_;
+    widgets::MessageBoxes& messages_;
     panel::CMarkvaultFormView& view_;
     QWidget* window_;
     HtmlChooser chooseHtml_;

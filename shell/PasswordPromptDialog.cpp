@@ -1,8 +1,8 @@
 #include "shell/PasswordPromptDialog.h"
 
-#include "panel/PasswordField.h"
+#include "foundation/AppContext.h"
 #include "platform/Secrets.h"
-#include "shell/AppContext.h"
+#include "widgets/PasswordField.h"
 
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -14,8 +14,8 @@
 
 namespace mv::shell {
 
-PasswordPromptDialog::PasswordPromptDialog(AppContext& context, const QString& heading, QWidget* parent)
-    : QDialog(parent), context_(context), line_(new QLabel(this)), field_(new panel::PasswordField(this)),
+PasswordPromptDialog::PasswordPromptDialog(foundation::AppContext& context, const QString& heading, QWidget* parent)
+    : QDialog(parent), context_(context), line_(new QLabel(this)), field_(new widgets::PasswordField(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     auto* headingLabel = new QLabel(heading, this);
     headingLabel->setObjectName(QStringLiteral("heading"));
@@ -38,7 +38,7 @@ PasswordPromptDialog::PasswordPromptDialog(AppContext& context, const QString& h
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &PasswordPromptDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &PasswordPromptDialog::reject);
-    connect(&context_, &AppContext::textsChanged, this, &PasswordPromptDialog::retranslate);
+    connect(&context_, &foundation::AppContext::textsChanged, this, &PasswordPromptDialog::retranslate);
     retranslate();
 }
 
@@ -47,10 +47,10 @@ PasswordPromptDialog::~PasswordPromptDialog() {
 }
 
 void PasswordPromptDialog::retranslate() {
-    setWindowTitle(context_.text(Text::PanelPasswordPromptTitle));
-    line_->setText(context_.text(Text::PanelPasswordPromptLine));
-    buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(Text::PanelOk));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(Text::PanelCancel));
+    setWindowTitle(context_.text(foundation::Text::PanelPasswordPromptTitle));
+    line_->setText(context_.text(foundation::Text::PanelPasswordPromptLine));
+    buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(foundation::Text::PanelOk));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(foundation::Text::PanelCancel));
 }
 
 void PasswordPromptDialog::done(int result) {
@@ -63,7 +63,7 @@ void PasswordPromptDialog::done(int result) {
     QDialog::done(result);
 }
 
-store::PasswordPrompt PasswordPromptDialog::prompt(AppContext& context, QWidget* parent,
+store::PasswordPrompt PasswordPromptDialog::prompt(foundation::AppContext& context, QWidget* parent,
                                                    std::function<QString()> heading) {
     return [&context, owner = QPointer<QWidget>(parent), heading = std::move(heading)]() -> std::optional<QString> {
         QEventLoop pause;

@@ -10,13 +10,15 @@
 class QDialogButtonBox;
 class QLabel;
 
-namespace mv::panel {
+namespace mv::widgets {
 class PasswordField;
-}
+} // namespace mv::widgets
+
+namespace mv::foundation {
+class AppContext;
+} // namespace mv::foundation
 
 namespace mv::shell {
-
-class AppContext;
 
 // Asks for the password of a protected database while it loads. The heading names the database.
 class PasswordPromptDialog : public QDialog {
@@ -26,7 +28,7 @@ public:
     // frame has repainted behind it.
     static constexpr int kShowDelayMs = 20;
 
-    PasswordPromptDialog(AppContext& context, const QString& heading, QWidget* parent = nullptr);
+    PasswordPromptDialog(foundation::AppContext& context, const QString& heading, QWidget* parent = nullptr);
     // A password nobody took is written over.
     ~PasswordPromptDialog() override;
 
@@ -38,14 +40,15 @@ public:
     // The loader's prompt: each call asks with a new dialog, headed by what `heading` gives at
     // that moment (the document takes over a new path only once the load has succeeded). The
     // entered text on OK, nothing on Cancel.
-    static store::PasswordPrompt prompt(AppContext& context, QWidget* parent, std::function<QString()> heading);
+    static store::PasswordPrompt prompt(foundation::AppContext& context, QWidget* parent,
+                                        std::function<QString()> heading);
 
 private:
     void retranslate();
 
-    AppContext& context_;
+    foundation::AppContext& context_;
     QLabel* line_;
-    panel::PasswordField* field_;
+    widgets::PasswordField* field_;
     QDialogButtonBox* buttons_;
     QString password_;
 };

@@ -1,9 +1,9 @@
 #include "shell/SetPasswordDialog.h"
 
-#include "panel/PasswordField.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "foundation/AppContext.h"
 #include "store/BookmarkDocument.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PasswordField.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,12 +13,12 @@
 
 namespace mv::shell {
 
-SetPasswordDialog::SetPasswordDialog(AppContext& context, MessageBoxes& messages, store::DatabaseHeader& header,
-                                     QWidget* parent)
+SetPasswordDialog::SetPasswordDialog(foundation::AppContext& context, widgets::MessageBoxes& messages,
+                                     store::DatabaseHeader& header, QWidget* parent)
     : QDialog(parent), context_(context), messages_(messages), header_(header), oldLabel_(new QLabel(this)),
       newLabel_(new QLabel(this)), confirmLabel_(new QLabel(this)), notice_(new QLabel(this)),
-      oldPassword_(new panel::PasswordField(this)), newPassword_(new panel::PasswordField(this)),
-      confirmPassword_(new panel::PasswordField(this)),
+      oldPassword_(new widgets::PasswordField(this)), newPassword_(new widgets::PasswordField(this)),
+      confirmPassword_(new widgets::PasswordField(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     oldPassword_->setObjectName(QStringLiteral("oldPassword"));
     newPassword_->setObjectName(QStringLiteral("newPassword"));
@@ -43,18 +43,18 @@ SetPasswordDialog::SetPasswordDialog(AppContext& context, MessageBoxes& messages
 
     connect(buttons_, &QDialogButtonBox::accepted, this, &SetPasswordDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &SetPasswordDialog::reject);
-    connect(&context_, &AppContext::textsChanged, this, &SetPasswordDialog::retranslate);
+    connect(&context_, &foundation::AppContext::textsChanged, this, &SetPasswordDialog::retranslate);
     retranslate();
 }
 
 void SetPasswordDialog::retranslate() {
-    setWindowTitle(context_.text(Text::PanelSetPasswordTitle));
-    oldLabel_->setText(context_.text(Text::PanelOldPassword));
-    newLabel_->setText(context_.text(Text::PanelNewPassword));
-    confirmLabel_->setText(context_.text(Text::PanelConfirmPassword));
-    notice_->setText(context_.text(Text::MessagePasswordIsNoEncryption));
-    buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(Text::PanelOk));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(Text::PanelCancel));
+    setWindowTitle(context_.text(foundation::Text::PanelSetPasswordTitle));
+    oldLabel_->setText(context_.text(foundation::Text::PanelOldPassword));
+    newLabel_->setText(context_.text(foundation::Text::PanelNewPassword));
+    confirmLabel_->setText(context_.text(foundation::Text::PanelConfirmPassword));
+    notice_->setText(context_.text(foundation::Text::MessagePasswordIsNoEncryption));
+    buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(foundation::Text::PanelOk));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(foundation::Text::PanelCancel));
 }
 
 void SetPasswordDialog::accept() {
@@ -62,12 +62,12 @@ void SetPasswordDialog::accept() {
     const bool confirmed = newPassword_->text() == confirmPassword_->text();
     if (!confirmed || store::BookmarkDocument::changePassword(changed, oldPassword_->text(), newPassword_->text()) !=
                           store::PasswordChange::Changed) {
-        messages_.error(context_.text(Text::MessageInvalidPassword), this);
+        messages_.error(context_.text(foundation::Text::MessageInvalidPassword), this);
         return;
     }
     header_ = changed;
     // The typed passwords are not left in the fields' buffers once they have done their work.
-    for (panel::PasswordField* field : {oldPassword_, newPassword_, confirmPassword_}) {
+    for (widgets::PasswordField* field : {oldPassword_, newPassword_, confirmPassword_}) {
         field->wipe();
     }
     QDialog::accept();

@@ -7,14 +7,19 @@
 class QDialogButtonBox;
 class QLabel;
 
-namespace mv::panel {
+namespace mv::widgets {
 class PasswordField;
-}
+} // namespace mv::widgets
+
+namespace mv::foundation {
+class AppContext;
+} // namespace mv::foundation
+
+namespace mv::widgets {
+class MessageBoxes;
+} // namespace mv::widgets
 
 namespace mv::shell {
-
-class AppContext;
-class MessageBoxes;
 
 // Changes the password of a database header: the old password, the new one and its confirmation.
 // The header is written only when OK is accepted, so a caller that keeps a copy can still drop
@@ -22,7 +27,7 @@ class MessageBoxes;
 class SetPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    SetPasswordDialog(AppContext& context, MessageBoxes& messages, store::DatabaseHeader& header,
+    SetPasswordDialog(foundation::AppContext& context, widgets::MessageBoxes& messages, store::DatabaseHeader& header,
                       QWidget* parent = nullptr);
 
     // Stays open, with the header untouched, when the old password is wrong or the confirmation
@@ -32,17 +37,17 @@ public:
 private:
     void retranslate();
 
-    AppContext& context_;
-    MessageBoxes& messages_;
+    foundation::AppContext& context_;
+    widgets::MessageBoxes& messages_;
     store::DatabaseHeader& header_;
     QLabel* oldLabel_;
     QLabel* newLabel_;
     QLabel* confirmLabel_;
     // What the password does and does not do, so that nobody relies on it as encryption.
     QLabel* notice_;
-    panel::PasswordField* oldPassword_;
-    panel::PasswordField* newPassword_;
-    panel::PasswordField* confirmPassword_;
+    widgets::PasswordField* oldPassword_;
+    widgets::PasswordField* newPassword_;
+    widgets::PasswordField* confirmPassword_;
     QDialogButtonBox* buttons_;
 };
 

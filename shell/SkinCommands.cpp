@@ -1,8 +1,8 @@
 #include "shell/SkinCommands.h"
 
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "foundation/AppContext.h"
 #include "shell/Skins.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QDir>
 
@@ -12,14 +12,15 @@ QStringList skinNameFilters() {
     return {QStringLiteral("Qt style sheets (*.qss)"), QStringLiteral("All Files (*)")};
 }
 
-bool loadSkinFile(AppContext& context, MessageBoxes& messages, const QString& path, QWidget* parent) {
+bool loadSkinFile(foundation::AppContext& context, widgets::MessageBoxes& messages, const QString& path,
+                  QWidget* parent) {
     if (loadSkin(context, path)) {
         return true;
     }
     useDefaultSkin(context);
-    messages.warning(
-        QStringLiteral("%1\n%2").arg(context.text(Text::MessageSkinLoadFailed), QDir::toNativeSeparators(path)),
-        parent);
+    messages.warning(QStringLiteral("%1\n%2").arg(context.text(foundation::Text::MessageSkinLoadFailed),
+                                                  QDir::toNativeSeparators(path)),
+                     parent);
     return false;
 }
 

@@ -1,8 +1,8 @@
 #include "shell/Skins.h"
 
-#include "options/RememberedPaths.h"
+#include "foundation/AppContext.h"
+#include "foundation/RememberedPaths.h"
 #include "platform/SafeRead.h"
-#include "shell/AppContext.h"
 #include "shell/StyleSheetCheck.h"
 
 #include <QApplication>
@@ -45,8 +45,8 @@ QString builtInPanelSkin() {
     return builtInSheet(QStringLiteral(":/skins/panel.qss"));
 }
 
-void applyStoredSkin(AppContext& context) {
-    const QString stored = context.paths().read(options::FileKind::Skin);
+void applyStoredSkin(foundation::AppContext& context) {
+    const QString stored = context.paths().read(foundation::FileKind::Skin);
     if (!stored.isEmpty()) {
         if (const std::optional<QString> sheet = readSheet(context.paths().absolute(stored))) {
             applySheet(*sheet);
@@ -56,19 +56,19 @@ void applyStoredSkin(AppContext& context) {
     applySheet(builtInSkin());
 }
 
-bool loadSkin(AppContext& context, const QString& path) {
+bool loadSkin(foundation::AppContext& context, const QString& path) {
     const std::optional<QString> sheet = readSheet(path);
     if (!sheet) {
         return false;
     }
     applySheet(*sheet);
-    context.paths().write(options::FileKind::Skin, path);
+    context.paths().write(foundation::FileKind::Skin, path);
     return true;
 }
 
-void useDefaultSkin(AppContext& context) {
+void useDefaultSkin(foundation::AppContext& context) {
     // Kept as an empty value, as the profile has always held it.
-    context.paths().write(options::FileKind::Skin, QString());
+    context.paths().write(foundation::FileKind::Skin, QString());
     applySheet(builtInSkin());
 }
 

@@ -1,7 +1,7 @@
 #include "shell/UpdateCheck.h"
 
+#include "foundation/AppMessage.h"
 #include "platform/HttpClient.h"
-#include "shell/AppMessage.h"
 #include "store/ZipArchive.h"
 
 #include <vector>
@@ -76,8 +76,9 @@ void UpdateChecker::check(bool manual) {
         platform::HttpSession(QString::fromLatin1("InetURL:/1.0")).download(site_ + path_, reply, kMaxReplyBytes);
     if (error) {
         if (manual) {
-            postAppMessage(receiver_, WM_UPDATE_RESULT, static_cast<std::uintptr_t>(UpdateOutcome::Failed), 0,
-                           error->left(kMaxFailureTextLength));
+            foundation::postAppMessage(receiver_, foundation::WM_UPDATE_RESULT,
+                                       static_cast<std::uintptr_t>(UpdateOutcome::Failed), 0,
+                                       error->left(kMaxFailureTextLength));
         }
         running_ = false;
         return;
@@ -88,10 +89,12 @@ void UpdateChecker::check(bool manual) {
     const bool newer = newest && own_ &&
                        (newest->major > own_->major || (newest->major == own_->major && newest->minor > own_->minor));
     if (newer) {
-        postAppMessage(receiver_, WM_UPDATE_RESULT, static_cast<std::uintptr_t>(UpdateOutcome::Newer),
-                       newest->major | (newest->minor << 8));
+        foundation::postAppMessage(receiver_, foundation::WM_UPDATE_RESULT,
+                                   static_cast<std::uintptr_t>(UpdateOutcome::Newer),
+                                   newest->major | (newest->minor << 8));
     } else if (manual) {
-        postAppMessage(receiver_, WM_UPDATE_RESULT, static_cast<std::uintptr_t>(UpdateOutcome::UpToDate), 0);
+        foundation::postAppMessage(receiver_, foundation::WM_UPDATE_RESULT,
+                                   static_cast<std::uintptr_t>(UpdateOutcome::UpToDate), 0);
     }
     running_ = false;
 }

@@ -1,13 +1,13 @@
 #include "shell/UpdateMessages.h"
 
-#include "shell/AppContext.h"
-#include "shell/AppMessage.h"
-#include "shell/MessageBoxes.h"
-#include "shell/WebPages.h"
+#include "foundation/AppContext.h"
+#include "foundation/AppMessage.h"
+#include "foundation/WebPages.h"
+#include "widgets/MessageBoxes.h"
 
 namespace mv::shell {
 
-UpdateResult UpdateResult::of(const AppMessageEvent& message) {
+UpdateResult UpdateResult::of(const foundation::AppMessageEvent& message) {
     UpdateResult result;
     result.outcome = static_cast<UpdateOutcome>(message.wParam());
     const auto version = static_cast<std::uint32_t>(message.lParam());
@@ -16,28 +16,28 @@ UpdateResult UpdateResult::of(const AppMessageEvent& message) {
     return result;
 }
 
-void showUpdateResult(AppContext& context, MessageBoxes& messages, const UpdateResult& result, bool manual,
-                      QWidget* window) {
+void showUpdateResult(foundation::AppContext& context, widgets::MessageBoxes& messages, const UpdateResult& result,
+                      bool manual, QWidget* window) {
     switch (result.outcome) {
     case UpdateOutcome::Failed:
         if (manual) {
-            messages.information(QStringLiteral("%1 %2").arg(context.text(Text::MessageUpdateFailed), result.error),
-                                 window);
+            messages.information(
+                QStringLiteral("%1 %2").arg(context.text(foundation::Text::MessageUpdateFailed), result.error), window);
         }
         return;
     case UpdateOutcome::UpToDate:
         if (manual) {
-            messages.information(context.text(Text::MessageUpToDate), window);
+            messages.information(context.text(foundation::Text::MessageUpToDate), window);
         }
         return;
     case UpdateOutcome::Newer: {
         // Asked over everything, not over the panel, which may be out of sight.
         const QString question =
             QStringLiteral("%1 %2.%3 %4")
-                .arg(context.text(Text::MessageNewVersion), QString::number(result.newest.major),
-                     QString::number(result.newest.minor), context.text(Text::MessageNewVersionQuestion));
+                .arg(context.text(foundation::Text::MessageNewVersion), QString::number(result.newest.major),
+                     QString::number(result.newest.minor), context.text(foundation::Text::MessageNewVersionQuestion));
         if (messages.ask(question, nullptr)) {
-            context.shell().openAddress(shippedWebPage(WebPage::Product));
+            context.shell().openAddress(foundation::shippedWebPage(foundation::WebPage::Product));
         }
         return;
     }

@@ -6,11 +6,19 @@
 
 class QWidget;
 
-namespace mv::shell {
-
+namespace mv::foundation {
 class AppContext;
+} // namespace mv::foundation
+
+namespace mv::foundation {
 class AppMessageEvent;
+} // namespace mv::foundation
+
+namespace mv::widgets {
 class MessageBoxes;
+} // namespace mv::widgets
+
+namespace mv::shell {
 
 // What WM_UPDATE_RESULT carries.
 struct UpdateResult {
@@ -18,13 +26,13 @@ struct UpdateResult {
     ProgramVersion newest{}; // for a newer version
     QString error;           // for a failed check
 
-    static UpdateResult of(const AppMessageEvent& message);
+    static UpdateResult of(const foundation::AppMessageEvent& message);
 };
 
 // Tells the user what an update check found. A newer version is offered whatever started the
 // check, and Yes opens the product page; that the version is up to date, or that the check failed
 // and why, only a check the user asked for says.
-void showUpdateResult(AppContext& context, MessageBoxes& messages, const UpdateResult& result, bool manual,
-                      QWidget* window);
+void showUpdateResult(foundation::AppContext& context, widgets::MessageBoxes& messages, const UpdateResult& result,
+                      bool manual, QWidget* window);
 
 } // namespace mv::shell

@@ -1,8 +1,8 @@
 // Writes a complete language file from the built-in texts: the template translators start from.
 //   markvault-language-file en > Language/English.ini
 //   markvault-language-file zh > Language/Chinese.ini
-#include "shell/LanguageTemplate.h"
-#include "shell/LocalisedText.h"
+#include "foundation/LanguageTemplate.h"
+#include "foundation/LocalisedText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int language =
-        std::strcmp(argv[1], "zh") == 0 ? mv::shell::kLanguageChinaChinese : mv::shell::kLanguageEnglish;
-    const QByteArray file = mv::shell::languageTemplate(language);
+        std::strcmp(argv[1], "zh") == 0 ? mv::foundation::kLanguageChinaChinese : mv::foundation::kLanguageEnglish;
+    const QByteArray file = mv::foundation::languageTemplate(language);
     return std::fwrite(file.constData(), 1, static_cast<std::size_t>(file.size()), stdout) ==
                    static_cast<std::size_t>(file.size())
                ? 0

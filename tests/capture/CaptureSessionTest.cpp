@@ -6,11 +6,11 @@
 #include "capture/CapturePictures.h"
 #include "capture/DockingController.h"
 #include "capture/DropInfo.h"
+#include "foundation/AppContext.h"
+#include "foundation/TextCatalogue.h"
 #include "panel/PanelTestSupport.h"
-#include "shell/AppContext.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
-#include "shell/TextCatalogue.h"
 #include "store/BookmarkDocument.h"
 #include "store/BookmarkRecord.h"
 #include "store/BookmarkTree.h"
@@ -121,7 +121,7 @@ TEST_F(CaptureSessionTest, AChromiumWindowWithoutAccessibilityGivesItsTitleAndOn
     ASSERT_FALSE(links.empty());
     EXPECT_EQ(links.front(), std::make_pair(QStringLiteral("News - Chromium"), QString()));
     ASSERT_EQ(messages.shown.size(), 1U) << "the hint is given once";
-    EXPECT_EQ(messages.shown[0].text, context->text(shell::Text::MessageChromiumAccessibility));
+    EXPECT_EQ(messages.shown[0].text, context->text(foundation::Text::MessageChromiumAccessibility));
 }
 
 TEST_F(CaptureSessionTest, ThePanelKeyTogglesThePanelAndAHotKeyEditTakesEveryKey) {

@@ -1,4 +1,4 @@
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 #include "platform/FileLock.h"
 #include "store/BookmarkDocument.h"
 #include "support/TestHome.h"
@@ -154,18 +154,18 @@ TEST_F(CliTest, FindShowsTheListedLinesAndNothingOfADamagedFile) {
 TEST_F(CliTest, TextsFollowTheProfilesLanguageFile) {
     const QString language = home.writeFile(QStringLiteral("de.ini"), "[MESSAGE]\n10=Importierte Lesezeichen :\n");
     {
-        mv::options::AppSettings profile;
+        mv::foundation::AppSettings profile;
         profile.writeString(QStringLiteral("Settings"), QStringLiteral("ini_path"), language);
         ASSERT_TRUE(profile.sync());
     }
     const QString folder = home.path(QStringLiteral("Favorites"));
     home.writeFile(QStringLiteral("Favorites/a.url"), "[InternetShortcut]\nURL=https://a.test/\n");
-    const QByteArray profileBefore = read(mv::options::AppSettings::defaultProfilePath());
+    const QByteArray profileBefore = read(mv::foundation::AppSettings::defaultProfilePath());
     const Result imported = cli({QStringLiteral("import-favorites"), db, folder});
     ASSERT_EQ(imported.exitCode, 0) << "the missing database is made: " << imported.err.toStdString();
     EXPECT_TRUE(imported.out.startsWith(QStringLiteral("  Importierte Lesezeichen :   2\n")))
         << imported.out.toStdString();
-    EXPECT_EQ(read(mv::options::AppSettings::defaultProfilePath()), profileBefore) << "the profile is only read";
+    EXPECT_EQ(read(mv::foundation::AppSettings::defaultProfilePath()), profileBefore) << "the profile is only read";
 }
 
 TEST_F(CliTest, UsageErrors) {
@@ -209,7 +209,7 @@ TEST_F(CliTest, ParallelAddsAreAllKept) {
 
 TEST_F(CliTest, ChangeWaitsForTheLockAndNamesItsHolder) {
     {
-        mv::options::AppSettings profile;
+        mv::foundation::AppSettings profile;
         profile.writeInt(QStringLiteral("Settings"), QStringLiteral("lock_wait"), 0);
         ASSERT_TRUE(profile.sync());
     }
@@ -271,7 +271,7 @@ TEST_F(CliTest, BackupsAreListedAndRestored) {
     EXPECT_EQ(cli({QStringLiteral("restore"), db, QStringLiteral("nonsense.mvd")}).exitCode, 1);
 
     {
-        mv::options::AppSettings profile;
+        mv::foundation::AppSettings profile;
         profile.writeInt(QStringLiteral("Settings"), QStringLiteral("backups"), 0);
         ASSERT_TRUE(profile.sync());
     }
@@ -323,7 +323,7 @@ TEST_F(CliTest, FailuresSaySoPlainly) {
 
 } // namespace
 
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QTcpServer>
@@ -338,7 +338,7 @@ protected:
             0);
     }
     void pointConnectivityTestAt(quint16 port) {
-        mv::options::AppSettings profile;
+        mv::foundation::AppSettings profile;
         profile.writeString(QStringLiteral("Settings"), QStringLiteral("check_host"), QStringLiteral("127.0.0.1"));
         profile.writeInt(QStringLiteral("Settings"), QStringLiteral("check_port"), port);
         ASSERT_TRUE(profile.sync());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+using namespace mv;
 using namespace mv::crypto;
 
 namespace {

@@ -1,5 +1,5 @@
 #include "exchange/BookmarkVisitor.h"
-#include "exchange/BrowserRegistry.h"
+#include "foundation/BrowserRegistry.h"
 #include "platform/Shell.h"
 #include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
@@ -45,8 +45,8 @@ protected:
     mv::test::TestHome home;
     store::BookmarkDocument document;
     store::BookmarkTree& tree = document.tree();
-    exchange::BrowserRegistry browsers{[](const QString&) { return std::optional<QString>(QStringLiteral("icon")); },
-                                       [](const QString&) { return QString(); }};
+    foundation::BrowserRegistry browsers{[](const QString&) { return std::optional<QString>(QStringLiteral("icon")); },
+                                         [](const QString&) { return QString(); }};
     RecordingShell shell;
     QStringList edited;
     QStringList lastVisited;

@@ -1,4 +1,4 @@
-#include "exchange/CCheckDialog.h"
+#include "exchange/CheckDialog.h"
 #include "exchange/DialogTestSupport.h"
 #include "options/SoundEffects.h"
 #include "store/TreeOperations.h"
@@ -15,7 +15,7 @@
 #include <map>
 
 using namespace mv;
-using exchange::CCheckDialog;
+using exchange::CheckDialog;
 using exchange::CheckMode;
 using test::LoopbackResponse;
 
@@ -26,8 +26,8 @@ const platform::HttpTimeouts kTimeouts{3, 1};
 
 class CheckDialogTest : public test::DialogTest {
 protected:
-    std::unique_ptr<CCheckDialog> openDialog(CheckMode mode) {
-        CCheckDialog::Hooks hooks;
+    std::unique_ptr<CheckDialog> openDialog(CheckMode mode) {
+        CheckDialog::Hooks hooks;
         hooks.confirmDelete = [this] {
             ++confirmations;
             return confirm;
@@ -36,20 +36,20 @@ protected:
         hooks.linkGone = [this](std::uint32_t, const QString& address) { goneLinks.append(address); };
         hooks.keeper = &keeper;
         hooks.timeouts = kTimeouts;
-        auto dialog = std::make_unique<CCheckDialog>(mode, *context, document, *icons, std::move(hooks));
+        auto dialog = std::make_unique<CheckDialog>(mode, *context, document, *icons, std::move(hooks));
         dialog->show();
         return dialog;
     }
 
     // The check of a shown dialog has ended and its summary is written.
-    static bool finish(CCheckDialog& dialog) {
+    static bool finish(CheckDialog& dialog) {
         return test::waitFor([&dialog] { return !dialog.isCheckBusy() && !dialog.isRunning(); });
     }
 
-    static std::map<QString, QString> listedStatuses(const CCheckDialog& dialog) {
+    static std::map<QString, QString> listedStatuses(const CheckDialog& dialog) {
         std::map<QString, QString> rows;
         for (int row = 0; row < dialog.rowCount(); ++row) {
-            rows[dialog.rowText(row, CCheckDialog::NameColumn)] = dialog.rowText(row, CCheckDialog::StatusColumn);
+            rows[dialog.rowText(row, CheckDialog::NameColumn)] = dialog.rowText(row, CheckDialog::StatusColumn);
         }
         return rows;
     }
@@ -97,7 +97,7 @@ TEST_F(CheckDialogTest, BrokenLinksAreListedWithTheirStatusAndTheRunIsSummarised
     ASSERT_TRUE(finish(*dialog));
 
     EXPECT_EQ(listedStatuses(*dialog), expected);
-    EXPECT_EQ(dialog->rowText(0, CCheckDialog::BrowserColumn), QStringLiteral("Default"));
+    EXPECT_EQ(dialog->rowText(0, CheckDialog::BrowserColumn), QStringLiteral("Default"));
     const int records = static_cast<int>(cases.size()) + 2;
     const int broken = static_cast<int>(expected.size());
     EXPECT_EQ(dialog->header().text(), QStringLiteral("Find %1 broken links in %2 bookmarks").arg(broken).arg(records));
@@ -126,16 +126,16 @@ TEST_F(CheckDialogTest, BrokenLinksAreListedWithTheirStatusAndTheRunIsSummarised
 
 TEST_F(CheckDialogTest, StopAndCloseAnswerAtOnceWhileAServerStalls) {
     // Each way of leaving a check that waits for a server: Stop then Done, or the close button.
-    const std::vector<std::pair<const char*, std::function<void(CCheckDialog&)>>> ways{
+    const std::vector<std::pair<const char*, std::function<void(CheckDialog&)>>> ways{
         {"stop then done",
-         [](CCheckDialog& dialog) {
+         [](CheckDialog& dialog) {
              dialog.firstButton().click();
              EXPECT_TRUE(dialog.isVisible()) << "Stop leaves the dialog open";
              EXPECT_FALSE(dialog.firstButton().isEnabled());
              ASSERT_TRUE(dialog.doneButton().isEnabled());
              dialog.doneButton().click();
          }},
-        {"close button", [](CCheckDialog& dialog) { dialog.close(); }},
+        {"close button", [](CheckDialog& dialog) { dialog.close(); }},
     };
     server.answer(QStringLiteral("/missing"), {404});
     server.answer(QStringLiteral("/stalled"), {200, {}, {}, 0, LoopbackResponse::Behaviour::Stall});
@@ -205,7 +205,7 @@ TEST_F(CheckDialogTest, DuplicatesModeListsWhatFindDuplicatesFinds) {
     QStringList names;
     for (int row = 0; row < dialog->rowCount(); ++row) {
         listed.push_back(dialog->rowHandle(row));
-        names.append(dialog->rowText(row, CCheckDialog::NameColumn));
+        names.append(dialog->rowText(row, CheckDialog::NameColumn));
     }
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(names, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("E")}));

@@ -7,7 +7,7 @@ using exchange::CheckMode;
 
 namespace {
 
-const shell::LocalisedTexts kEnglish(QString(), shell::kLanguageEnglish);
+const foundation::LocalisedTexts kEnglish(QString(), foundation::kLanguageEnglish);
 
 TEST(CheckList, ColumnSetsNameTheirLabelsAndWidths) {
     const auto labelsAndWidths = [](const std::vector<exchange::CheckColumn>& columns) {
@@ -28,11 +28,11 @@ TEST(CheckList, ColumnSetsNameTheirLabelsAndWidths) {
 
 TEST(CheckList, BrowserColumnWordsByIconIndex) {
     const std::vector<std::tuple<int, int, const char*>> cases{
-        {0, shell::kLanguageEnglish, "Directory"}, {0, shell::kLanguageChinaChinese, "目录"},
-        {1, shell::kLanguageEnglish, "Default"},   {1, shell::kLanguageChinaChinese, "系统默认"},
-        {2, shell::kLanguageEnglish, "IE"},        {3, shell::kLanguageChinaChinese, "FireFox"},
-        {13, shell::kLanguageEnglish, "Sogou"},    {14, shell::kLanguageEnglish, "14"},
-        {21, shell::kLanguageEnglish, "21"},
+        {0, foundation::kLanguageEnglish, "Directory"}, {0, foundation::kLanguageChinaChinese, "目录"},
+        {1, foundation::kLanguageEnglish, "Default"},   {1, foundation::kLanguageChinaChinese, "系统默认"},
+        {2, foundation::kLanguageEnglish, "IE"},        {3, foundation::kLanguageChinaChinese, "FireFox"},
+        {13, foundation::kLanguageEnglish, "Sogou"},    {14, foundation::kLanguageEnglish, "14"},
+        {21, foundation::kLanguageEnglish, "21"},
     };
     for (const auto& [icon, language, text] : cases) {
         EXPECT_EQ(exchange::browserColumnText(icon, language), QString::fromUtf8(text)) << icon << " " << language;
@@ -76,8 +76,8 @@ TEST(CheckList, ProgressCountsFinishedLinksFromTheWorkersLines) {
 }
 
 TEST(CheckList, CountSentences) {
-    EXPECT_EQ(exchange::countSentence(kEnglish, shell::Text::PanelCheckFind, 2, shell::Text::PanelCheckBrokenIn, 9,
-                                      shell::Text::PanelCheckBookmarks),
+    EXPECT_EQ(exchange::countSentence(kEnglish, foundation::Text::PanelCheckFind, 2,
+                                      foundation::Text::PanelCheckBrokenIn, 9, foundation::Text::PanelCheckBookmarks),
               QStringLiteral("Find 2 broken links in 9 bookmarks"));
 }
 

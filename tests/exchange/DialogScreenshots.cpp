@@ -2,9 +2,9 @@
 // MARKVAULT_SCREENSHOTS variable names the folder, and the language is the system's, e.g.
 //   MARKVAULT_SCREENSHOTS=docs/screenshots LC_ALL=zh_CN.UTF-8 build/bin/window_tests
 //       --gtest_filter='DialogScreenshots.*'
-#include "exchange/CCheckDialog.h"
-#include "exchange/CPromptDialog.h"
+#include "exchange/CheckDialog.h"
 #include "exchange/DialogTestSupport.h"
+#include "exchange/PromptDialog.h"
 
 #include <QDir>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 
 using namespace mv;
-using exchange::CCheckDialog;
+using exchange::CheckDialog;
 using exchange::CheckMode;
 using test::LoopbackResponse;
 
@@ -23,17 +23,17 @@ protected:
     DialogScreenshots() : folder(qEnvironmentVariable("MARKVAULT_SCREENSHOTS")) {}
 
     void save(QWidget& widget, const char* name) {
-        const QString language = shell::chineseDefaults() ? QStringLiteral("zh") : QStringLiteral("en");
+        const QString language = foundation::chineseDefaults() ? QStringLiteral("zh") : QStringLiteral("en");
         const QString path =
             QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QString::fromLatin1(name), language));
         EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
     }
 
-    std::unique_ptr<CCheckDialog> openDialog(CheckMode mode) {
-        CCheckDialog::Hooks hooks;
+    std::unique_ptr<CheckDialog> openDialog(CheckMode mode) {
+        CheckDialog::Hooks hooks;
         hooks.keeper = &keeper;
         hooks.timeouts = {3, 1};
-        auto dialog = std::make_unique<CCheckDialog>(mode, *context, document, *icons, std::move(hooks));
+        auto dialog = std::make_unique<CheckDialog>(mode, *context, document, *icons, std::move(hooks));
         dialog->show();
         return dialog;
     }
@@ -66,7 +66,7 @@ TEST_F(DialogScreenshots, ForTheDocs) {
         server.holdAnswers(true);
         const auto dialog = openDialog(CheckMode::BrokenLinks);
         ASSERT_TRUE(test::waitFor([&dialog] {
-            for (int line = 0; line < CCheckDialog::kProgressLines; ++line) {
+            for (int line = 0; line < CheckDialog::kProgressLines; ++line) {
                 if (dialog->progressLine(line).text().isEmpty()) {
                     return false;
                 }
@@ -81,7 +81,7 @@ TEST_F(DialogScreenshots, ForTheDocs) {
     {
         const auto dialog = openDialog(CheckMode::BrokenLinks);
         ASSERT_TRUE(test::waitFor([&dialog] { return !dialog->isCheckBusy() && !dialog->isRunning(); }));
-        dialog->sortBy(CCheckDialog::NameColumn);
+        dialog->sortBy(CheckDialog::NameColumn);
         save(*dialog, "check-broken");
     }
     for (const char* copy : {"/news", "/wiki", "/blog"}) {
@@ -95,7 +95,7 @@ TEST_F(DialogScreenshots, ForTheDocs) {
     for (const auto& [kind, name] : {std::pair{exchange::PromptKind::ConfirmDelete, "prompt-delete"},
                                      std::pair{exchange::PromptKind::HotKeyUnavailable, "prompt-hotkey"},
                                      std::pair{exchange::PromptKind::MoreSkins, "prompt-skins"}}) {
-        exchange::CPromptDialog prompt(kind, context->texts());
+        exchange::PromptDialog prompt(kind, context->texts());
         prompt.show();
         save(prompt, name);
     }

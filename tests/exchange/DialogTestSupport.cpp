@@ -35,12 +35,12 @@ private:
     QStringList& played_;
 };
 
-std::unique_ptr<shell::AppContext> makeContext(const TestHome& home, QStringList& opened, QStringList& played) {
+std::unique_ptr<foundation::AppContext> makeContext(const TestHome& home, QStringList& opened, QStringList& played) {
     ensureWidgets();
-    shell::PlatformServices services;
+    foundation::PlatformServices services;
     services.shell = std::make_unique<NotingShell>(opened);
     services.sound = std::make_unique<NotingSound>(played);
-    return std::make_unique<shell::AppContext>(shell::AppContext::Setup{
+    return std::make_unique<foundation::AppContext>(foundation::AppContext::Setup{
         home.path(QStringLiteral("Markvault/")), home.path(QStringLiteral("profile.conf")), std::move(services),
         [](const QString&) { return std::optional<QString>(); }, [](const QString&) { return QString(); }});
 }
@@ -56,7 +56,7 @@ DialogTest::DialogTest()
                {"ALL_PROXY", {}},
                {"no_proxy", {}},
                {"NO_PROXY", {}}}),
-      context(makeContext(home, opened, played)), icons(std::make_unique<panel::IconList>(context->browsers())),
+      context(makeContext(home, opened, played)), icons(std::make_unique<widgets::IconList>(context->browsers())),
       document(&context->browsers()) {}
 
 store::BookmarkItem* DialogTest::addLink(const QString& title, const QString& address, store::BookmarkItem* parent) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "panel/IconList.h"
-#include "shell/AppContext.h"
+#include "foundation/AppContext.h"
 #include "store/BookmarkDocument.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestHome.h"
+#include "widgets/IconList.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ protected:
     ScopedEnvironment proxies;
     QStringList opened;
     QStringList played;
-    std::unique_ptr<shell::AppContext> context;
-    std::unique_ptr<panel::IconList> icons;
+    std::unique_ptr<foundation::AppContext> context;
+    std::unique_ptr<widgets::IconList> icons;
     store::BookmarkDocument document;
     LoopbackHttpServer server;
 };

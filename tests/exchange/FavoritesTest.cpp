@@ -1,5 +1,5 @@
 #include "exchange/Favorites.h"
-#include "shell/LocalisedText.h"
+#include "foundation/LocalisedText.h"
 #include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 #include "store/TreeTestSupport.h"
@@ -57,11 +57,12 @@ TEST(Favorites, MissingOrEmptyFavoritesFolder) {
     QDir().mkpath(home.path(QStringLiteral("Favorites")));
     ASSERT_NE(exchange::importIeFavorites(tree, tree.root()), nullptr);
     EXPECT_EQ(shape(tree), "IE Favorites");
-    const shell::LocalisedTexts texts;
+    const foundation::LocalisedTexts texts;
     const QString shown = exchange::importSummaryText(texts, 0, tree.itemCount(), 3, QStringLiteral("IE"));
-    EXPECT_EQ(shown, QStringLiteral("  %1   1\n\n  %2   IE\n\n  %3   3\n\n\n")
-                         .arg(texts.text(shell::Text::MessageImported), texts.text(shell::Text::MessageImportedFrom),
-                              texts.text(shell::Text::MessageImportSeconds)));
+    EXPECT_EQ(shown,
+              QStringLiteral("  %1   1\n\n  %2   IE\n\n  %3   3\n\n\n")
+                  .arg(texts.text(foundation::Text::MessageImported), texts.text(foundation::Text::MessageImportedFrom),
+                       texts.text(foundation::Text::MessageImportSeconds)));
     // A file name that looks like a placeholder is shown as it is.
     const QString named = exchange::importSummaryText(texts, 0, 2, 5, QStringLiteral("100%1 %6.html"));
     EXPECT_TRUE(named.contains(QStringLiteral("   100%1 %6.html\n"))) << named.toStdString();
@@ -137,7 +138,7 @@ TEST(ImportCommands, FavoritesGoUnderTheSelectedItemWhenTheOptionSaysSo) {
     mv::test::buildTree(tree, {"Link"});
     tree.selectOnly(tree.root()->child(0));
     QString summary;
-    const shell::LocalisedTexts texts;
+    const foundation::LocalisedTexts texts;
     store::BookmarkItem* folder =
         exchange::runFavoritesImport(document, true, home.path(QStringLiteral("Favorites")), texts,
                                      [&summary](const QString& text) { summary = text; });
@@ -190,7 +191,7 @@ TEST(ImportCommands, HtmlImportKeepsItsFolderEvenForAFileThatIsNotABookmarkFile)
     store::BookmarkDocument document;
     const store::BookmarkTree& tree = document.tree();
     QString summary;
-    EXPECT_EQ(exchange::runHtmlImport(document, path, shell::LocalisedTexts(),
+    EXPECT_EQ(exchange::runHtmlImport(document, path, foundation::LocalisedTexts(),
                                       [&summary](const QString& text) { summary = text; }),
               exchange::HtmlImportResult::NotBookmarkFile);
     EXPECT_EQ(shape(tree), "Imported bookmarks");

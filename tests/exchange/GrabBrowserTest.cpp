@@ -1,6 +1,6 @@
 #include "exchange/GrabBrowser.h"
 
-#include "exchange/BrowserRegistry.h"
+#include "foundation/BrowserRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST_P(GrabBrowser, KnowsTheBrowserByItsExecutable) {
         return;
     }
     ASSERT_TRUE(browser.has_value());
-    EXPECT_EQ(mv::exchange::builtInBrowsers()[static_cast<std::size_t>(browser->position)].shortName,
+    EXPECT_EQ(mv::foundation::builtInBrowsers()[static_cast<std::size_t>(browser->position)].shortName,
               QString::fromUtf8(c.shortName));
     EXPECT_EQ(browser->chromiumFamily, c.chromiumFamily);
 }

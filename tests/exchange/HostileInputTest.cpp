@@ -2,9 +2,9 @@
 #include "exchange/Favorites.h"
 #include "exchange/JsonListing.h"
 #include "exchange/Utf8Output.h"
-#include "options/AppSettings.h"
-#include "shell/CIniReader.h"
-#include "shell/LocalisedText.h"
+#include "foundation/AppSettings.h"
+#include "foundation/CIniReader.h"
+#include "foundation/LocalisedText.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
 #include "store/TreeWalk.h"
@@ -64,12 +64,12 @@ TEST(HostileInput, EveryReaderRefusesWhatIsNotARegularFile) {
          }},
         {"language file",
          [](const QString& path) {
-             return !shell::CIniReader(path, QStringLiteral("MENU"), {}).readContent().has_value();
+             return !foundation::CIniReader(path, QStringLiteral("MENU"), {}).readContent().has_value();
          }},
         // A profile that is not there yet is no fault: the settings start from their defaults.
         {"profile",
          [](const QString& path) {
-             return !options::AppSettings(path).problem().isEmpty() || !QFileInfo::exists(path);
+             return !foundation::AppSettings(path).problem().isEmpty() || !QFileInfo::exists(path);
          }},
     };
     test::OddFiles odd(home);
@@ -91,10 +91,10 @@ TEST(HostileInput, FilesLargerThanTheirKindAreRefused) {
         return path;
     };
     EXPECT_FALSE(exchange::shortcutAddress(sparse("big.url", qint64{64} * 1024 + 1)).has_value());
-    EXPECT_FALSE(shell::CIniReader(sparse("big.ini", shell::kMaxIniFileBytes + 1), QStringLiteral("MENU"), {})
+    EXPECT_FALSE(foundation::CIniReader(sparse("big.ini", foundation::kMaxIniFileBytes + 1), QStringLiteral("MENU"), {})
                      .readContent()
                      .has_value());
-    EXPECT_FALSE(options::AppSettings(sparse("big.conf", qint64{8} * 1024 * 1024 + 1)).problem().isEmpty());
+    EXPECT_FALSE(foundation::AppSettings(sparse("big.conf", qint64{8} * 1024 * 1024 + 1)).problem().isEmpty());
     EXPECT_TRUE(exchange::shortcutAddress(sparse("small.url", 4096)).has_value());
 }
 
@@ -117,10 +117,10 @@ TEST(HostileInput, FavoritesSkipAndCountShortcutsThatCannotBeRead) {
     EXPECT_EQ(test::shape(tree), "good");
     EXPECT_EQ(store::slotText(tree.root()->child(0)->record()->address), QStringLiteral("https://good.test/"));
     EXPECT_EQ(unreadable, 3);
-    const shell::LocalisedTexts texts;
+    const foundation::LocalisedTexts texts;
     const QString summary = exchange::importSummaryText(texts, 0, 1, 0, QStringLiteral("IE"), unreadable);
     EXPECT_TRUE(
-        summary.endsWith(QStringLiteral("  %1   3\n\n").arg(texts.text(shell::Text::MessageUnreadableShortcuts))))
+        summary.endsWith(QStringLiteral("  %1   3\n\n").arg(texts.text(foundation::Text::MessageUnreadableShortcuts))))
         << summary.toStdString();
 }
 

@@ -1,6 +1,6 @@
 #include "exchange/LinkChecker.h"
 #include "exchange/CheckReceiver.h"
-#include "shell/AppMessage.h"
+#include "foundation/AppMessage.h"
 #include "store/BookmarkTree.h"
 #include "store/Fingerprint.h"
 
@@ -132,7 +132,7 @@ protected:
     mv::test::TestHome home;
     LoopbackHttpServer server;
     store::BookmarkTree tree;
-    shell::LocalisedTexts texts{QString(), shell::kLanguageEnglish};
+    foundation::LocalisedTexts texts{QString(), foundation::kLanguageEnglish};
     Recorder recorder;
     int played = 0;
     exchange::CheckReceiver receiver{recorder, &tree, [this] { ++played; }};
@@ -163,10 +163,10 @@ TEST(LinkCheckStatus, StatusTextsComeFromTheGivenTexts) {
     mv::test::TestHome home;
     const QString file =
         home.writeFile(QStringLiteral("de.ini"), "[PANEL]\nstatus_401=401 Nicht angemeldet\nstatus_404=404 Fehlt\n");
-    const shell::LocalisedTexts english(QString(), shell::kLanguageEnglish);
-    const shell::LocalisedTexts german(file, shell::kLanguageEnglish);
+    const foundation::LocalisedTexts english(QString(), foundation::kLanguageEnglish);
+    const foundation::LocalisedTexts german(file, foundation::kLanguageEnglish);
     const struct {
-        const shell::LocalisedTexts& texts;
+        const foundation::LocalisedTexts& texts;
         int value;
         const char* shown;
     } cases[] = {
@@ -196,8 +196,8 @@ TEST(CheckReceiverTest, HandsOnOnlyRowsWhoseItemIsStillInTheTree) {
     for (const auto& c : cases) {
         Recorder recorder;
         exchange::CheckReceiver receiver(recorder, c.tree);
-        shell::AppMessageEvent row(shell::WM_CHECK_ROW, 0, 0,
-                                   QVariant::fromValue(exchange::CheckRow{c.handle, 3, QStringLiteral("t"), {}}));
+        foundation::AppMessageEvent row(foundation::WM_CHECK_ROW, 0, 0,
+                                        QVariant::fromValue(exchange::CheckRow{c.handle, 3, QStringLiteral("t"), {}}));
         QCoreApplication::sendEvent(&receiver, &row);
         ASSERT_EQ(recorder.rows.size(), c.handedOn ? 1u : 0u) << c.handle;
         if (c.handedOn) {
@@ -290,7 +290,7 @@ TEST_F(LinkCheckerTest, DealsInTurnAndSummarises) {
 TEST_F(LinkCheckerTest, ProgressLinesUseTheRunsTextsWithTwoSpacesAfterTheWorkerNumber) {
     const QString file = home.writeFile(QStringLiteral("de.ini"),
                                         "[PANEL]\n98=Faden\n99=Geprueft\n100=Kaputt\n101=Sekunden\n102=Eintraege\n");
-    texts = shell::LocalisedTexts(file, shell::kLanguageEnglish);
+    texts = foundation::LocalisedTexts(file, foundation::kLanguageEnglish);
     server.answerOthers({404});
     for (int n = 0; n < 8; ++n) {
         link(server.url(QStringLiteral("/page%1").arg(n)));

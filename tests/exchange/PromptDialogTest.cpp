@@ -1,7 +1,7 @@
-#include "exchange/CPromptDialog.h"
-#include "options/AppSettings.h"
+#include "exchange/PromptDialog.h"
+#include "foundation/AppSettings.h"
+#include "foundation/LocalisedText.h"
 #include "panel/PanelTestSupport.h"
-#include "shell/LocalisedText.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -14,13 +14,13 @@
 #include <gtest/gtest.h>
 
 using namespace mv;
-using exchange::CPromptDialog;
+using exchange::PromptDialog;
 using exchange::PromptKind;
 
 namespace {
 
-const shell::LocalisedTexts kEnglish(QString(), shell::kLanguageEnglish);
-const shell::LocalisedTexts kChinese(QString(), shell::kLanguageChinaChinese);
+const foundation::LocalisedTexts kEnglish(QString(), foundation::kLanguageEnglish);
+const foundation::LocalisedTexts kChinese(QString(), foundation::kLanguageChinaChinese);
 
 class PromptDialogTest : public testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
 TEST_F(PromptDialogTest, EachKindShowsItsTextAndOnlyTheDeleteQuestionCanBeDeclined) {
     struct Case {
         PromptKind kind;
-        const shell::LocalisedTexts& texts;
+        const foundation::LocalisedTexts& texts;
         const char* text;
         bool cancel;
     };
@@ -48,7 +48,7 @@ TEST_F(PromptDialogTest, EachKindShowsItsTextAndOnlyTheDeleteQuestionCanBeDeclin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        CPromptDialog dialog(c.kind, c.texts);
+        PromptDialog dialog(c.kind, c.texts);
         dialog.show();
         EXPECT_EQ(dialog.message().text(), QString::fromUtf8(c.text));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Markvault Bookmark Manager"));
@@ -72,7 +72,7 @@ TEST_F(PromptDialogTest, TheAnswerIsTheButtonAndTheStateOfTheBox) {
         {"ok", true, true}, {"ok", false, true}, {"cancel", true, false}, {"escape", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        CPromptDialog dialog(PromptKind::ConfirmDelete, kEnglish);
+        PromptDialog dialog(PromptKind::ConfirmDelete, kEnglish);
         dialog.show();
         dialog.dontShowAgain().setChecked(c.ticked);
         const std::string how = c.how;
@@ -91,14 +91,14 @@ TEST_F(PromptDialogTest, TheAnswerIsTheButtonAndTheStateOfTheBox) {
 
 TEST_F(PromptDialogTest, ASwitchedOffPromptIsNotShownAgainAndCountsAsConfirmed) {
     test::TestHome home;
-    options::AppSettings settings(home.path(QStringLiteral("profile.conf")));
+    foundation::AppSettings settings(home.path(QStringLiteral("profile.conf")));
     int shown = 0;
-    const exchange::PromptDialog real = exchange::showPromptDialog([] { return kEnglish; });
+    const exchange::PromptAsker real = exchange::showPromptDialog([] { return kEnglish; });
     exchange::PromptSwitch prompts(settings, [&](PromptKind kind) {
         ++shown;
         // The modal dialog is answered as the user would: Cancel, box left ticked.
         QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<CPromptDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<PromptDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->cancelButton().click();
         });

@@ -1,10 +1,11 @@
 #include "exchange/PromptSwitch.h"
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
+using namespace mv;
 using namespace mv::exchange;
 
 namespace {
@@ -27,7 +28,7 @@ TEST(PromptSwitch, TheCheckBoxDecidesWhetherThePromptComesBack) {
         {PromptKind::HotKeyUnavailable, {false, false}, false, true},
     };
     mv::test::TestHome home;
-    mv::options::AppSettings settings(home.path(QStringLiteral("profile.conf")));
+    mv::foundation::AppSettings settings(home.path(QStringLiteral("profile.conf")));
     int shown = 0;
     PromptAnswer next;
     PromptSwitch prompts(settings, [&](PromptKind) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+using namespace mv;
 using namespace mv::options;
 
 namespace {

@@ -1,5 +1,5 @@
 #include "options/FontSetting.h"
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 
 #include "support/TestHome.h"
 
@@ -9,13 +9,14 @@
 #include <iterator>
 #include <string_view>
 
+using namespace mv;
 using namespace mv::options;
 
 namespace {
 
 TEST(FontSetting, StoresTheWindowsLayoutUnderItsNameAndFlag) {
     mv::test::TestHome home;
-    AppSettings settings(home.path(QStringLiteral("profile.conf")));
+    foundation::AppSettings settings(home.path(QStringLiteral("profile.conf")));
     FontSetting tree(settings, QStringLiteral("fonttree"));
     EXPECT_FALSE(tree.load()) << "nothing chosen yet";
 

@@ -1,6 +1,6 @@
 #include "options/HotKeyMatch.h"
 
-#include "options/SettingsBlocks.h"
+#include "foundation/SettingsBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@ void PrintTo(const HotKey& key, std::ostream* out) {
 
 } // namespace mv::options
 
+using namespace mv;
 using namespace mv::options;
 
 namespace {
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptureCase{press(kEscape, kC), std::nullopt, "with modifiers too"}));
 
 TEST(HotKeyMatch, TheOptionsBlockHoldsBothHotKeys) {
-    SetBlock block = SetBlock::defaults();
+    foundation::SetBlock block = foundation::SetBlock::defaults();
     EXPECT_EQ(grabHotKey(block), (HotKey{kCtrl, 0, kGrave}));
     EXPECT_EQ(panelHotKey(block), (HotKey{kCtrl, 0, kZ}));
     block.grabModifier2 = kAlt;

@@ -1,5 +1,5 @@
 #include "options/LastVisitStore.h"
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 #include "store/Fingerprint.h"
 #include "store/LastVisitList.h"
 #include "store/LastVisitRows.h"
@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace mv;
-using options::AppSettings;
+using foundation::AppSettings;
 using store::LastVisitEntry;
 using store::LastVisitList;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/AppContext.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
-#include "shell/AppContext.h"
 #include "support/TestHome.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ struct RecordedServices {
 
 // The program's context in a temporary home (program folder "Markvault/" there), no browsers,
 // the built-in texts, and services that only note what they are asked to do.
-inline std::unique_ptr<shell::AppContext> recordingContext(const TestHome& home, RecordedServices& recorded) {
+inline std::unique_ptr<foundation::AppContext> recordingContext(const TestHome& home, RecordedServices& recorded) {
     class Shell : public platform::Shell {
     public:
         explicit Shell(RecordedServices& to) : to_(to) {}
@@ -39,10 +39,10 @@ inline std::unique_ptr<shell::AppContext> recordingContext(const TestHome& home,
     private:
         RecordedServices& to_;
     };
-    shell::PlatformServices services;
+    foundation::PlatformServices services;
     services.shell = std::make_unique<Shell>(recorded);
     services.sound = std::make_unique<Sound>(recorded);
-    return std::make_unique<shell::AppContext>(shell::AppContext::Setup{
+    return std::make_unique<foundation::AppContext>(foundation::AppContext::Setup{
         home.path(QStringLiteral("Markvault/")), home.path(QStringLiteral("profile.conf")), std::move(services),
         [](const QString&) { return std::optional<QString>(); }, [](const QString&) { return QString(); }});
 }

@@ -2,18 +2,18 @@
 // MARKVAULT_SCREENSHOTS variable names the folder, and the language is the system's, e.g.
 //   MARKVAULT_SCREENSHOTS=docs/screenshots LC_ALL=zh_CN.UTF-8 build/bin/window_tests
 //       --gtest_filter='SettingsScreenshots.*'
+#include "foundation/LocalisedText.h"
 #include "options/CPageOption.h"
 #include "options/RecordingContext.h"
 #include "options/SettingsSheet.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/CMultiTree.h"
-#include "panel/CUrlPropertySheet.h"
 #include "panel/PanelTestSupport.h"
 #include "shell/CMainFrame.h"
-#include "shell/LocalisedText.h"
 #include "shell/Skins.h"
 #include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
+#include "widgets/CUrlPropertySheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,7 @@ protected:
     ~SettingsScreenshots() override { qApp->setStyleSheet(QString()); }
 
     void save(QWidget& widget, const QString& name) {
-        const QString language = shell::chineseDefaults() ? QStringLiteral("zh") : QStringLiteral("en");
+        const QString language = foundation::chineseDefaults() ? QStringLiteral("zh") : QStringLiteral("en");
         const QString path = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name, language));
         EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
     }
@@ -49,7 +49,7 @@ protected:
     }
 
     // The main panel with a few bookmarks, the way a user sees it.
-    std::unique_ptr<shell::CMainFrame> frame(store::BookmarkDocument& document, const panel::IconList& icons) {
+    std::unique_ptr<shell::CMainFrame> frame(store::BookmarkDocument& document, const widgets::IconList& icons) {
         store::BookmarkItem* folderItem =
             document.createItem({QStringLiteral("Reading"), store::kNoFingerprint, {}, 0}, document.tree().root());
         for (const char* name : {"News", "Weather", "Recipes", "Maps"}) {
@@ -66,7 +66,7 @@ protected:
     QString folder;
     test::TestHome home;
     test::RecordedServices recorded;
-    std::unique_ptr<shell::AppContext> context;
+    std::unique_ptr<foundation::AppContext> context;
     test::RecordingMessages messages;
 };
 
@@ -91,7 +91,7 @@ TEST_F(SettingsScreenshots, ForTheDocs) {
         const QString file = QStringLiteral(MARKVAULT_SOURCE_DIR "/skins/%1.qss").arg(QString::fromLatin1(skin));
         ASSERT_TRUE(shell::loadSkin(*context, file)) << skin;
         store::BookmarkDocument document(&context->browsers());
-        const panel::IconList icons(context->browsers());
+        const widgets::IconList icons(context->browsers());
         const auto window = frame(document, icons);
         shell::applyPanelSkin(*window);
         save(*window, QStringLiteral("skin-%1").arg(QString::fromLatin1(skin)));

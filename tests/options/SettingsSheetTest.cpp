@@ -1,7 +1,9 @@
 #include "options/SettingsSheet.h"
 
 #include "capture/CFloatWnd.h"
-#include "options/AppSettings.h"
+#include "foundation/AppContext.h"
+#include "foundation/AppSettings.h"
+#include "foundation/TextCatalogue.h"
 #include "options/CHotKeyEdit.h"
 #include "options/CPageOption.h"
 #include "options/CPageOptionAdvanced.h"
@@ -10,16 +12,14 @@
 #include "options/RecordingContext.h"
 #include "options/SoundEffects.h"
 #include "panel/CMarkvaultFormView.h"
-#include "panel/CUrlPropertySheet.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/TreeCommandIds.h"
 #include "platform/DesktopIntegration.h"
-#include "shell/AppContext.h"
 #include "shell/DialogCommands.h"
-#include "shell/TextCatalogue.h"
 #include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 #include "store/LastVisitList.h"
+#include "widgets/CUrlPropertySheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,8 +37,8 @@
 #include <cstring>
 
 using namespace mv;
+using foundation::SetBlock;
 using options::HotKey;
-using options::SetBlock;
 using options::SoundEvent;
 
 namespace {
@@ -105,7 +105,7 @@ protected:
 
     test::TestHome home;
     test::RecordedServices recorded;
-    std::unique_ptr<shell::AppContext> context;
+    std::unique_ptr<foundation::AppContext> context;
     RecordingRouter router;
     std::vector<std::uint32_t> shownAlpha;
     int applied = 0;
@@ -179,7 +179,7 @@ TEST_F(SettingsSheetTest, GeneralPageShowsAndStoresHotKeysAndInsertPosition) {
     EXPECT_EQ(page.grabKey().text(), QStringLiteral("Ctrl + `~"));
     EXPECT_EQ(page.panelKey().text(), QStringLiteral("Ctrl + Z"));
     EXPECT_TRUE(page.grabKey().isEnabled());
-    EXPECT_EQ(page.hotKeyGroup().title(), context->text(shell::Text::PanelHotKeyGroup));
+    EXPECT_EQ(page.hotKeyGroup().title(), context->text(foundation::Text::PanelHotKeyGroup));
 
     page.underSelected().setChecked(true);
     page.grabKey().takeKey(kF5, false, false, true);
@@ -197,8 +197,8 @@ TEST_F(SettingsSheetTest, WithoutHotKeysTheEditsAreGreyedAndTheStoredKeysStay) {
     options::CPageOption& page = sheet->general();
     EXPECT_FALSE(page.grabKey().isEnabled());
     EXPECT_FALSE(page.panelKey().isEnabled());
-    EXPECT_EQ(page.hotKeyGroup().title(),
-              context->text(shell::Text::PanelHotKeyGroup) + context->text(shell::Text::PanelHotKeyUnavailable));
+    EXPECT_EQ(page.hotKeyGroup().title(), context->text(foundation::Text::PanelHotKeyGroup) +
+                                              context->text(foundation::Text::PanelHotKeyUnavailable));
     page.grabKey().setHotKey({0, 0, kF5});
     page.underRoot().setChecked(true);
     sheet->sheet().accept();
@@ -343,7 +343,7 @@ TEST_F(SettingsSheetTest, SoundPageShowsStoredFilesAndOkWritesEveryRow) {
         options::CPageSound& page = sheet->sound();
         EXPECT_EQ(page.pathEdit(SoundEvent::GrabSame).text(), QStringLiteral("Sound/same.wav")) << "as stored";
         EXPECT_EQ(page.pathEdit(SoundEvent::CheckEnd).text(), QStringLiteral("/x/end.wav"));
-        EXPECT_EQ(page.label(SoundEvent::SlideOut).text(), context->text(shell::Text::PanelSoundSlideOut));
+        EXPECT_EQ(page.label(SoundEvent::SlideOut).text(), context->text(foundation::Text::PanelSoundSlideOut));
         page.pathEdit(SoundEvent::CheckEnd).clear();
         sheet->sheet().reject();
     }
@@ -435,7 +435,7 @@ TEST_F(SettingsSheetTest, TheSwitchSilencesEveryEventButNotThePlayButton) {
 TEST_F(SettingsSheetTest, TheSettingsCommandTrimsOpenListsAndSetsTheFloatWindow) {
     test::RecordingMessages messages;
     store::BookmarkDocument document(&context->browsers());
-    panel::IconList icons(context->browsers());
+    widgets::IconList icons(context->browsers());
     panel::CMarkvaultFormView view(document, *context, icons, messages);
     capture::CFloatWnd floatWindow(*context, {});
     for (int i = 0; i < 3; ++i) {
@@ -461,7 +461,7 @@ TEST_F(SettingsSheetTest, TheSettingsCommandTrimsOpenListsAndSetsTheFloatWindow)
     hooks.executable = executable;
     shell::DialogCommands commands(*context, document, view, icons, messages, nullptr, std::move(hooks));
     int refreshes = 0; // the tray tooltip and the status bar's prompt name the hot keys
-    QObject::connect(context.get(), &shell::AppContext::textsChanged, [&refreshes] { ++refreshes; });
+    QObject::connect(context.get(), &foundation::AppContext::textsChanged, [&refreshes] { ++refreshes; });
     ASSERT_TRUE(commands.run(panel::command::kSettings));
     EXPECT_EQ(refreshes, 1);
 

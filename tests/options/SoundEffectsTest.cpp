@@ -1,6 +1,6 @@
 #include "options/SoundEffects.h"
-#include "options/AppSettings.h"
-#include "options/RememberedPaths.h"
+#include "foundation/AppSettings.h"
+#include "foundation/RememberedPaths.h"
 #include "platform/SoundPlayer.h"
 
 #include "support/TestHome.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace mv;
 using namespace mv::options;
 
 namespace {
@@ -26,9 +27,9 @@ protected:
     }
 
     mv::test::TestHome home;
-    AppSettings settings{home.path(QStringLiteral("profile.conf"))};
+    foundation::AppSettings settings{home.path(QStringLiteral("profile.conf"))};
     QString programFolder = home.path(QStringLiteral("Markvault/"));
-    RememberedPaths paths{settings, programFolder};
+    foundation::RememberedPaths paths{settings, programFolder};
     RecordingPlayer player;
     SoundEffects effects{settings, paths, player};
 };

@@ -321,14 +321,14 @@ TEST_F(CMultiTreeTest, ContextMenusCarryTheirCommandsAndTexts) {
     EXPECT_EQ(commandsOf(menus.spaceMenu()),
               (std::vector<int>{command::kNewItem, command::kNewChildItem, 0, command::kFontSettings,
                                 command::kExpandAll, command::kCollapseAll}));
-    EXPECT_EQ(menus.itemMenu().defaultAction()->text(), context->text(shell::Text::TreeMenuVisit));
-    EXPECT_EQ(menus.spaceMenu().actions().at(4)->text(), context->text(shell::Text::TreeMenuExpandAll));
+    EXPECT_EQ(menus.itemMenu().defaultAction()->text(), context->text(foundation::Text::TreeMenuVisit));
+    EXPECT_EQ(menus.spaceMenu().actions().at(4)->text(), context->text(foundation::Text::TreeMenuExpandAll));
 
     QMenu* browsers = menus.itemMenu().actions().at(5)->menu();
     ASSERT_GE(browsers->actions().size(), 2);
-    EXPECT_EQ(browsers->title(), context->text(shell::Text::TreeMenuChangeBrowser));
+    EXPECT_EQ(browsers->title(), context->text(foundation::Text::TreeMenuChangeBrowser));
     EXPECT_EQ(browsers->actions().at(0)->data().toInt(), command::kDefaultBrowser);
-    EXPECT_EQ(browsers->actions().at(0)->text(), context->text(shell::Text::TreeMenuDefaultBrowser));
+    EXPECT_EQ(browsers->actions().at(0)->text(), context->text(foundation::Text::TreeMenuDefaultBrowser));
     EXPECT_EQ(browsers->actions().at(1)->data().toInt(), command::kFirstBrowser);
     EXPECT_EQ(browsers->actions().at(1)->text(), context->browsers().menuEntries().front().label);
 
@@ -368,7 +368,8 @@ TEST_F(CMultiTreeTest, RubberBand) {
     EXPECT_FALSE(band().isActive());
     EXPECT_FALSE(band().timer().isActive());
     ASSERT_EQ(status.size(), 1);
-    EXPECT_EQ(status.front().front().toString(), context->text(shell::Text::PanelSelectedItems) + QStringLiteral(" 2"));
+    EXPECT_EQ(status.front().front().toString(),
+              context->text(foundation::Text::PanelSelectedItems) + QStringLiteral(" 2"));
 
     // With Ctrl the marks the band crosses toggle; Esc ends the band and clears everything.
     pointer.press(start, Qt::LeftButton, kCtrl);
@@ -575,7 +576,7 @@ TEST_F(CMultiTreeTest, TooltipsFollowTheOption) {
     EXPECT_EQ(tipAt(at("D", Region::Label)), QStringLiteral("D\nhttps://example.test/D"));
     context->set().tooltipShowsLogin = 1;
     EXPECT_EQ(tipAt(at("D", Region::Label)), QStringLiteral("D\nhttps://example.test/D\n\nme\nsecret"));
-    EXPECT_TRUE(tipAt(emptySpace()).startsWith(context->text(shell::Text::TreeTipVisit)));
+    EXPECT_TRUE(tipAt(emptySpace()).startsWith(context->text(foundation::Text::TreeTipVisit)));
 }
 
 } // namespace

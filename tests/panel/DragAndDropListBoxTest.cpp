@@ -217,13 +217,13 @@ TEST_F(LastListBoxTest, RowsAreTallEnoughForIconsAndFollowTheFont) {
 TEST_F(LastListBoxTest, TooltipsAndTheMenuOfTheLastList) {
     EXPECT_EQ(box.toolTipAt(rowCentre(0)), QStringLiteral("A\n") + test::addressFor("A"));
     fill("AB");
-    EXPECT_EQ(box.toolTipAt(belowRows()), context->text(shell::Text::TreeTipVisit) + QStringLiteral("\n\n") +
-                                              context->text(shell::Text::TreeTipEdit));
+    EXPECT_EQ(box.toolTipAt(belowRows()), context->text(foundation::Text::TreeTipVisit) + QStringLiteral("\n\n") +
+                                              context->text(foundation::Text::TreeTipEdit));
 
     QMenu menu;
     box.fillContextMenu(menu);
     ASSERT_EQ(menu.actions().size(), 1);
-    EXPECT_EQ(menu.actions().at(0)->text(), context->text(shell::Text::ListMenuVisit));
+    EXPECT_EQ(menu.actions().at(0)->text(), context->text(foundation::Text::ListMenuVisit));
     box.selectRow(1);
     menu.actions().at(0)->trigger();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("B")});
@@ -268,7 +268,7 @@ TEST_F(HotListBoxTest, ControlEditsWhereThePlainActVisits) {
     QMenu menu;
     box.fillContextMenu(menu);
     ASSERT_EQ(menu.actions().size(), 2);
-    EXPECT_EQ(menu.actions().at(1)->text(), context->text(shell::Text::ListMenuEdit));
+    EXPECT_EQ(menu.actions().at(1)->text(), context->text(foundation::Text::ListMenuEdit));
     menu.actions().at(1)->trigger();
     EXPECT_EQ(edited.back(), QStringLiteral("A"));
 }

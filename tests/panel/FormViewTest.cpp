@@ -1,3 +1,4 @@
+#include "foundation/LocalisedText.h"
 #include "options/FontSetting.h"
 #include "panel/CDragAndDropListBox.h"
 #include "panel/CMarkvaultFormView.h"
@@ -7,11 +8,10 @@
 #include "panel/PanelTestSupport.h"
 #include "panel/TreeCommandIds.h"
 #include "panel/TreeCommandState.h"
-#include "shell/LocalisedText.h"
-#include "shell/MessageBoxes.h"
 #include "store/LastVisitList.h"
 #include "store/SampleLink.h"
 #include "store/TreeTestSupport.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,7 +19,7 @@
 #include <QTest>
 
 using namespace mv;
-using options::PanelTab;
+using foundation::PanelTab;
 using panel::CommandAvailability;
 using panel::PanelState;
 namespace command = panel::command;
@@ -151,7 +151,7 @@ TEST_F(FormViewTest, SearchWithoutMatchOrWithThePromptTextDoesNotMove) {
     searchFor("Gamma");
     searchFor("nothing like it");
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].text, context->text(shell::Text::MessageNoMatch));
+    EXPECT_EQ(messages.shown[0].text, context->text(foundation::Text::MessageNoMatch));
     EXPECT_EQ(focused(), QStringLiteral("Gamma"));
 
     searchFor("search BOOKMARK,f3 or click button");
@@ -252,7 +252,7 @@ TEST_F(FormViewTest, CapturesGoBesideTheSelectedItemWhenTheOptionSaysSo) {
 // The interface language is the system's when the program starts; ctest runs this executable a
 // second time with a Chinese locale for the first of these two.
 TEST_F(FormViewTest, ANewDatabaseOnAChineseInterfaceHoldsOnlyTheHotSampleLink) {
-    if (!shell::chineseDefaults()) {
+    if (!foundation::chineseDefaults()) {
         GTEST_SKIP() << "runs under LC_ALL=zh_CN.UTF-8";
     }
     test::buildTree(document.tree(), {"A"});
@@ -266,7 +266,7 @@ TEST_F(FormViewTest, ANewDatabaseOnAChineseInterfaceHoldsOnlyTheHotSampleLink) {
 }
 
 TEST_F(FormViewTest, ANewDatabaseElsewhereIsEmpty) {
-    if (shell::chineseDefaults()) {
+    if (foundation::chineseDefaults()) {
         GTEST_SKIP() << "the Chinese interface adds the sample link";
     }
     test::buildTree(document.tree(), {"A"});

@@ -227,7 +227,7 @@ TEST_F(HotListModelTest, HotRowTooltipsShowTheSecretOnlyWhileTheOptionIsOn) {
     context->set().tooltipShowsLogin = 1;
     EXPECT_TRUE(model.data(model.index(0), Qt::ToolTipRole).toString().endsWith(QStringLiteral("\n\nLLL\nPPP")));
     EXPECT_EQ(model.data(model.index(1), Qt::ToolTipRole).toString(),
-              QStringLiteral("Folder\n\n") + context->text(shell::Text::TreeTipItemsCount) + QStringLiteral(" 1"));
+              QStringLiteral("Folder\n\n") + context->text(foundation::Text::TreeTipItemsCount) + QStringLiteral(" 1"));
 }
 
 } // namespace

@@ -124,8 +124,9 @@ TEST_P(RefusedAtTheLimit, TellsTheUserOnceAndChangesNothing) {
     act(GetParam().act);
 
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].kind, shell::MessageKind::Warning);
-    EXPECT_EQ(messages.shown[0].text, context->text(shell::Text::MessageNestingLimit).arg(store::kMaxNestingDepth));
+    EXPECT_EQ(messages.shown[0].kind, widgets::MessageKind::Warning);
+    EXPECT_EQ(messages.shown[0].text,
+              context->text(foundation::Text::MessageNestingLimit).arg(store::kMaxNestingDepth));
     EXPECT_EQ(test::shape(document.tree()), shapeBefore);
     EXPECT_EQ(document.tree().itemCount(), itemsBefore);
     EXPECT_FALSE(document.isModified());
@@ -146,7 +147,8 @@ TEST_F(NestingLimitTest, ANewItemBesideAnItemLoadedBelowTheLimitIsRefused) {
     view->execute(command::kNewItem);
 
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].text, context->text(shell::Text::MessageNestingLimit).arg(store::kMaxNestingDepth));
+    EXPECT_EQ(messages.shown[0].text,
+              context->text(foundation::Text::MessageNestingLimit).arg(store::kMaxNestingDepth));
     EXPECT_EQ(document.tree().itemCount(), itemsBefore);
 }
 
@@ -195,9 +197,9 @@ TEST_F(NestingLimitTest, AGrabbedPageIsKeptWithinTheLimitBesideTheSelectedItem) 
         EXPECT_LT(added->depth(), store::kMaxNestingDepth);
         ASSERT_EQ(messages.shown.size(), row.toldWhere ? 1U : 0U);
         if (row.toldWhere) {
-            EXPECT_EQ(messages.shown[0].kind, shell::MessageKind::Information);
+            EXPECT_EQ(messages.shown[0].kind, widgets::MessageKind::Information);
             EXPECT_EQ(messages.shown[0].text,
-                      context->text(shell::Text::MessageGrabNestingLimit).arg(store::kMaxNestingDepth) +
+                      context->text(foundation::Text::MessageGrabNestingLimit).arg(store::kMaxNestingDepth) +
                           QLatin1Char('\n') + parent);
         }
     }

@@ -22,8 +22,8 @@ public:
     void playFile(const QString&) override {}
 };
 
-shell::AppContext::Setup setupIn(const TestHome& home) {
-    shell::PlatformServices services;
+foundation::AppContext::Setup setupIn(const TestHome& home) {
+    foundation::PlatformServices services;
     services.shell = std::make_unique<SilentShell>();
     services.sound = std::make_unique<SilentSound>();
     return {home.path(QStringLiteral("Markvault/")), home.path(QStringLiteral("profile.conf")), std::move(services),
@@ -72,7 +72,7 @@ void sendMouse(QWidget* widget, int type, const QPoint& position, Qt::MouseButto
 }
 
 PanelTest::PanelTest()
-    : context((ensureWidgets(), std::make_unique<shell::AppContext>(setupIn(home)))),
-      icons(std::make_unique<panel::IconList>(context->browsers())), document(&context->browsers()) {}
+    : context((ensureWidgets(), std::make_unique<foundation::AppContext>(setupIn(home)))),
+      icons(std::make_unique<widgets::IconList>(context->browsers())), document(&context->browsers()) {}
 
 } // namespace mv::test

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "panel/IconList.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "foundation/AppContext.h"
 #include "store/BookmarkDocument.h"
 #include "support/TestHome.h"
+#include "widgets/IconList.h"
+#include "widgets/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,13 @@ void sendMouse(QWidget* widget, int type, const QPoint& position, Qt::MouseButto
 QString charactersAt(const void* address, qsizetype length);
 
 // Message boxes that are only noted, never shown.
-class RecordingMessages : public shell::MessageBoxes {
+class RecordingMessages : public widgets::MessageBoxes {
 public:
     struct Shown {
-        shell::MessageKind kind;
+        widgets::MessageKind kind;
         QString text;
     };
-    bool show(shell::MessageKind kind, const QString& text, QWidget*) override {
+    bool show(widgets::MessageKind kind, const QString& text, QWidget*) override {
         shown.push_back({kind, text});
         return true;
     }
@@ -53,8 +53,8 @@ protected:
     PanelTest();
 
     TestHome home;
-    std::unique_ptr<shell::AppContext> context;
-    std::unique_ptr<panel::IconList> icons;
+    std::unique_ptr<foundation::AppContext> context;
+    std::unique_ptr<widgets::IconList> icons;
     store::BookmarkDocument document;
 };
 

@@ -1,4 +1,4 @@
-#include "panel/PasswordField.h"
+#include "widgets/PasswordField.h"
 #include "panel/PanelTestSupport.h"
 
 #include <QTest>
@@ -30,7 +30,7 @@ protected:
         return test::charactersAt(buffer, static_cast<qsizetype>(kTyped.size())).toStdString();
     }
 
-    panel::PasswordField field;
+    widgets::PasswordField field;
 };
 
 TEST_P(PasswordFieldTest, WipeWritesOverTheTextAndLeavesNoStepToUndo) {

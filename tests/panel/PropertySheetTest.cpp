@@ -1,10 +1,10 @@
 #include "panel/BookmarkSheet.h"
 #include "panel/CPageDetails.h"
 #include "panel/CPageDetailsAdvanced.h"
-#include "panel/CUrlPropertySheet.h"
 #include "panel/PanelTestSupport.h"
-#include "panel/PasswordField.h"
 #include "panel/VisitCountBox.h"
+#include "widgets/CUrlPropertySheet.h"
+#include "widgets/PasswordField.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -19,7 +19,7 @@
 
 using namespace mv;
 using panel::BookmarkSheet;
-using panel::CUrlPropertySheet;
+using widgets::CUrlPropertySheet;
 
 namespace {
 
@@ -214,7 +214,7 @@ TEST_F(PropertySheetTest, EachModeRemembersItsPage) {
     }
     settings.show();
     EXPECT_EQ(settings.currentPage(), 2);
-    EXPECT_EQ(settings.windowTitle(), context->text(shell::Text::PanelSettingsSheet));
+    EXPECT_EQ(settings.windowTitle(), context->text(foundation::Text::PanelSettingsSheet));
     EXPECT_EQ(settings.findChild<QTabWidget*>()->tabText(2), QStringLiteral("  Sound  "));
     settings.setCurrentPage(1);
     settings.accept();
@@ -257,14 +257,14 @@ TEST_F(PropertySheetTest, APageNeverOpenedWritesNothing) {
 
 TEST_F(PropertySheetTest, TheSheetsLookAndThePasswordShownOnlyOnRequest) {
     const auto sheet = open();
-    EXPECT_EQ(sheet->sheet().windowTitle(), context->text(shell::Text::PanelBookmarkSheet));
+    EXPECT_EQ(sheet->sheet().windowTitle(), context->text(foundation::Text::PanelBookmarkSheet));
     auto* tabs = sheet->sheet().findChild<QTabWidget*>();
     EXPECT_EQ(tabs->tabText(0),
-              QStringLiteral("  ") + context->text(shell::Text::PanelBookmarkGeneral) + QStringLiteral("  "));
+              QStringLiteral("  ") + context->text(foundation::Text::PanelBookmarkGeneral) + QStringLiteral("  "));
     EXPECT_EQ(sheet->sheet().findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text(),
-              context->text(shell::Text::PanelOk));
+              context->text(foundation::Text::PanelOk));
 
-    panel::PasswordField* password = sheet->details().passwordEdit();
+    widgets::PasswordField* password = sheet->details().passwordEdit();
     EXPECT_EQ(password->text(), QStringLiteral("secret"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     password->actions().at(0)->trigger();
@@ -278,7 +278,7 @@ TEST_F(PropertySheetTest, TheSheetsLookAndThePasswordShownOnlyOnRequest) {
     EXPECT_EQ(advanced.createdEdit()->text(), QStringLiteral("2021-03-04  05:06:07"));
     EXPECT_EQ(advanced.visitCountBox()->text(), QStringLiteral("7"));
     EXPECT_FALSE(advanced.statusBox()->isVisible());
-    EXPECT_EQ(advanced.statusBox()->itemText(1), context->text(shell::Text::StatusInvalid));
+    EXPECT_EQ(advanced.statusBox()->itemText(1), context->text(foundation::Text::StatusInvalid));
 }
 
 } // namespace

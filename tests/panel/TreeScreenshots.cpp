@@ -1,12 +1,12 @@
 // Takes the screenshots of the bookmark tree in docs/screenshots/ from the real widget on an X
 // server: MARKVAULT_SCREENSHOTS names the folder, and the language is the system's (LANG), e.g.
 //   MARKVAULT_SCREENSHOTS=docs/screenshots with-desktop build/bin/panel_tests --gtest_filter='TreeScreenshots.*'
+#include "foundation/LocalisedText.h"
 #include "panel/CMultiTree.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/TreeContextMenu.h"
 #include "panel/TreeItemDelegate.h"
 #include "panel/TreeWidgetSupport.h"
-#include "shell/LocalisedText.h"
 #include "store/Fingerprint.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ protected:
     TreeScreenshots() : folder(qEnvironmentVariable("MARKVAULT_SCREENSHOTS")) {}
 
     void build() {
-        const bool chinese = shell::chineseDefaults();
+        const bool chinese = foundation::chineseDefaults();
         std::vector<store::BookmarkItem*> parents{document.tree().root()};
         for (const Entry& entry : kEntries) {
             parents.resize(static_cast<std::size_t>(entry.depth) + 1);
@@ -107,7 +107,7 @@ protected:
         area.adjust(-8, -8, 8, 8);
         const QString geometry =
             QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
-        const QString language = shell::chineseDefaults() ? QStringLiteral("zh") : QStringLiteral("en");
+        const QString language = foundation::chineseDefaults() ? QStringLiteral("zh") : QStringLiteral("en");
         QProcess import;
         import.start(QStringLiteral("import"),
                      {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), geometry,

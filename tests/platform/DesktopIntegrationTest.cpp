@@ -1,5 +1,5 @@
 #include "platform/DesktopIntegration.h"
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 
 #include "support/TestHome.h"
 
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace mv;
 using namespace mv::platform;
 
 namespace {
@@ -49,7 +50,7 @@ TEST(DesktopIntegration, StartWithSessionFollowsTheAutostartEntry) {
 TEST(DesktopIntegration, RemovingAllTracesTakesProfileAutostartAndFileType) {
     mv::test::TestHome home;
     DesktopIntegration integration(QStringLiteral("/opt/markvault/markvault"));
-    mv::options::AppSettings profile;
+    mv::foundation::AppSettings profile;
     profile.writeInt(QStringLiteral("Settings"), QStringLiteral("import"), 1);
     ASSERT_TRUE(profile.sync());
     ASSERT_TRUE(integration.setStartsWithSession(true));
@@ -59,9 +60,9 @@ TEST(DesktopIntegration, RemovingAllTracesTakesProfileAutostartAndFileType) {
                     .contains(QStringLiteral("MimeType=application/x-markvault-database;")));
     const QString unrelated = home.writeFile(QStringLiteral(".config/other/keep.conf"), "x");
 
-    integration.removeAllTraces(mv::options::AppSettings::profileFolder());
+    integration.removeAllTraces(mv::foundation::AppSettings::profileFolder());
 
-    EXPECT_FALSE(QFileInfo::exists(mv::options::AppSettings::profileFolder()));
+    EXPECT_FALSE(QFileInfo::exists(mv::foundation::AppSettings::profileFolder()));
     EXPECT_FALSE(QFileInfo::exists(DesktopIntegration::autostartEntryPath()));
     EXPECT_FALSE(QFileInfo::exists(DesktopIntegration::mimePackagePath()));
     EXPECT_FALSE(QFileInfo::exists(DesktopIntegration::applicationEntryPath()));

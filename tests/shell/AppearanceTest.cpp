@@ -3,7 +3,8 @@
 #include "capture/CFloatWnd.h"
 #include "capture/CSystemTray.h"
 #include "capture/CaptureSession.h"
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
+#include "foundation/TextCatalogue.h"
 #include "options/CHotKeyEdit.h"
 #include "options/HotKeyName.h"
 #include "options/RecordingContext.h"
@@ -14,7 +15,6 @@
 #include "shell/CommandActions.h"
 #include "shell/DialogCommands.h"
 #include "shell/Skins.h"
-#include "shell/TextCatalogue.h"
 #include "store/BookmarkDocument.h"
 #include "support/FakePlatform.h"
 #include "support/OddFiles.h"
@@ -31,7 +31,7 @@
 
 using namespace mv;
 using exchange::PromptKind;
-using shell::Text;
+using foundation::Text;
 namespace command = panel::command;
 
 namespace {
@@ -82,10 +82,10 @@ protected:
 
     test::TestHome home;
     test::RecordedServices recorded;
-    std::unique_ptr<shell::AppContext> context;
+    std::unique_ptr<foundation::AppContext> context;
     test::RecordingMessages messages;
     store::BookmarkDocument document;
-    panel::IconList icons;
+    widgets::IconList icons;
     std::unique_ptr<shell::CMainFrame> frame;
     test::FakeRawKeys* keys = nullptr;
     std::unique_ptr<capture::CaptureSession> capture;
@@ -105,9 +105,9 @@ TEST_F(AppearanceTest, ALoadedLanguageReachesEveryOpenWindowAndMissingTextsStayB
                                        Text::PanelTabHotItems, Text::TooltipFloatGrab, Text::TooltipTrayGrab};
     std::map<QString, QByteArray> sections;
     for (const Text id : translated) {
-        const shell::TextEntry& entry = shell::textEntry(id);
-        sections[shell::sectionName(entry.section)] +=
-            shell::textKey(entry).toUtf8() + "=X" + QByteArray::number(static_cast<int>(id)) + "\n";
+        const foundation::TextEntry& entry = foundation::textEntry(id);
+        sections[foundation::sectionName(entry.section)] +=
+            foundation::textKey(entry).toUtf8() + "=X" + QByteArray::number(static_cast<int>(id)) + "\n";
     }
     QByteArray file;
     for (const auto& [section, lines] : sections) {
@@ -127,12 +127,12 @@ TEST_F(AppearanceTest, ALoadedLanguageReachesEveryOpenWindowAndMissingTextsStayB
     EXPECT_TRUE(frame->view().tabBar().tabText(1).contains(ours(Text::PanelTabHotItems)));
     EXPECT_TRUE(capture->floatWindow()->toolTip().contains(ours(Text::TooltipFloatGrab)));
     EXPECT_TRUE(capture->tray().tooltip().contains(ours(Text::TooltipTrayGrab)));
-    const int language = shell::systemLanguageId();
-    EXPECT_EQ(menuTitle(1), shell::builtInText(Text::MenuTools, language)) << "not in the file: built in";
-    EXPECT_TRUE(capture->floatWindow()->toolTip().contains(shell::builtInText(Text::TooltipFloatOpen, language)));
+    const int language = foundation::systemLanguageId();
+    EXPECT_EQ(menuTitle(1), foundation::builtInText(Text::MenuTools, language)) << "not in the file: built in";
+    EXPECT_TRUE(capture->floatWindow()->toolTip().contains(foundation::builtInText(Text::TooltipFloatOpen, language)));
 
     frame->executeCommand(command::kLanguageDefault);
-    EXPECT_EQ(menuTitle(0), shell::builtInText(Text::MenuFile, language));
+    EXPECT_EQ(menuTitle(0), foundation::builtInText(Text::MenuFile, language));
     EXPECT_FALSE(capture->floatWindow()->toolTip().contains(ours(Text::TooltipFloatGrab)));
     EXPECT_EQ(stored("ini_path"), QStringLiteral("<none>")) << "the entry goes";
 }
@@ -220,7 +220,7 @@ TEST_F(AppearanceTest, ASheetThatFailsToLoadFallsBackToTheBuiltInSkinWithAMessag
         EXPECT_EQ(frame->styleSheet(), shell::builtInPanelSkin());
         EXPECT_EQ(stored("urf_path"), QString());
         ASSERT_EQ(messages.shown.size(), 1U);
-        EXPECT_EQ(messages.shown.back().kind, shell::MessageKind::Warning);
+        EXPECT_EQ(messages.shown.back().kind, widgets::MessageKind::Warning);
         EXPECT_TRUE(messages.shown.back().text.startsWith(context->text(Text::MessageSkinLoadFailed)));
     }
 }

@@ -1,11 +1,11 @@
 #include "shell/DialogCommands.h"
-#include "exchange/CCheckDialog.h"
+#include "exchange/CheckDialog.h"
 #include "exchange/DialogTestSupport.h"
-#include "options/AppSettings.h"
+#include "foundation/AppSettings.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/TreeCommandIds.h"
-#include "shell/MessageBoxes.h"
 #include "store/ZipArchive.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -19,14 +19,14 @@ namespace command = panel::command;
 namespace {
 
 // Message boxes that are noted and answered as the test says.
-class AnsweringMessages : public shell::MessageBoxes {
+class AnsweringMessages : public widgets::MessageBoxes {
 public:
-    bool show(shell::MessageKind kind, const QString& text, QWidget*) override {
+    bool show(widgets::MessageKind kind, const QString& text, QWidget*) override {
         shown.push_back({kind, text});
-        return kind != shell::MessageKind::Question || yes;
+        return kind != widgets::MessageKind::Question || yes;
     }
     struct Shown {
-        shell::MessageKind kind;
+        widgets::MessageKind kind;
         QString text;
     };
     std::vector<Shown> shown;

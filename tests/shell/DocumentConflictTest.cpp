@@ -1,8 +1,8 @@
+#include "foundation/AppContext.h"
+#include "foundation/LocalisedText.h"
 #include "panel/PanelTestSupport.h"
-#include "shell/AppContext.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
-#include "shell/LocalisedText.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
 
@@ -70,7 +70,8 @@ TEST_F(DocumentConflictTest, SaveAsksAndDoesWhatWasChosen) {
         {shell::ConflictChoice::SaveAsNew, false},
     };
     const QString chosenFile = home.path(QStringLiteral("mine-too.mvd"));
-    doc().setFileChooser([&chosenFile](options::FileKind, options::DatabaseFileDialog::Mode) { return chosenFile; });
+    doc().setFileChooser(
+        [&chosenFile](foundation::FileKind, foundation::DatabaseFileDialog::Mode) { return chosenFile; });
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.choice));
         ASSERT_TRUE(doc().openDocument(db));
@@ -122,7 +123,7 @@ TEST_F(DocumentConflictTest, SilentSaveWritesAConflictCopyAndTellsTheUserOnce) {
     QCoreApplication::processEvents();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown.front().text.contains(QDir::toNativeSeparators(copy)));
-    EXPECT_TRUE(messages.shown.front().text.contains(context->text(shell::Text::MessageChangedOnDisk)));
+    EXPECT_TRUE(messages.shown.front().text.contains(context->text(foundation::Text::MessageChangedOnDisk)));
     doc().showPendingNotice();
     EXPECT_EQ(messages.shown.size(), 1u);
 }
@@ -149,7 +150,7 @@ TEST_F(DocumentConflictTest, PartlyReadDatabaseIsReportedAndNeverSilentlySavedOv
 
     ASSERT_TRUE(doc().openDocument(db));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown.front().text.contains(context->text(shell::Text::MessagePartlyLoadedOpened)));
+    EXPECT_TRUE(messages.shown.front().text.contains(context->text(foundation::Text::MessagePartlyLoadedOpened)));
     EXPECT_TRUE(messages.shown.front().text.contains(QStringLiteral("2 of 3")));
 
     addLink(document, "new");
@@ -164,20 +165,20 @@ TEST_F(DocumentConflictTest, HardLinkedFileIsWrittenInPlaceWhenTheUserAgrees) {
     addLink(document, "second");
     doc().saveCommand();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown.front().kind, shell::MessageKind::Question);
-    EXPECT_TRUE(messages.shown.front().text.contains(context->text(shell::Text::MessageWriteInPlace)));
+    EXPECT_EQ(messages.shown.front().kind, widgets::MessageKind::Question);
+    EXPECT_TRUE(messages.shown.front().text.contains(context->text(foundation::Text::MessageWriteInPlace)));
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(itemsIn(twin), 2) << "both names see the change";
 }
 
 TEST(FileResultText, EveryRefusalHasItsOwnWords) {
-    const shell::LocalisedTexts texts;
-    const std::pair<store::FileError, shell::Text> cases[] = {
-        {store::FileError::Locked, shell::Text::MessageFileLocked},
-        {store::FileError::ChangedOnDisk, shell::Text::MessageChangedOnDisk},
-        {store::FileError::PartlyLoaded, shell::Text::MessagePartlyLoaded},
-        {store::FileError::HardLinked, shell::Text::MessageHardLinked},
-        {store::FileError::CannotWrite, shell::Text::MessageCannotWrite},
+    const foundation::LocalisedTexts texts;
+    const std::pair<store::FileError, foundation::Text> cases[] = {
+        {store::FileError::Locked, foundation::Text::MessageFileLocked},
+        {store::FileError::ChangedOnDisk, foundation::Text::MessageChangedOnDisk},
+        {store::FileError::PartlyLoaded, foundation::Text::MessagePartlyLoaded},
+        {store::FileError::HardLinked, foundation::Text::MessageHardLinked},
+        {store::FileError::CannotWrite, foundation::Text::MessageCannotWrite},
     };
     for (const auto& [error, text] : cases) {
         EXPECT_EQ(shell::fileResultText(texts, {error, QStringLiteral("held by process 7")}),

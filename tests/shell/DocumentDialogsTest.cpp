@@ -1,16 +1,16 @@
+#include "foundation/AppMessage.h"
 #include "options/HotKeyName.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/PanelTestSupport.h"
-#include "panel/PasswordField.h"
 #include "platform/Secrets.h"
-#include "shell/AppMessage.h"
-#include "shell/CAboutDlg.h"
+#include "shell/AboutDialog.h"
 #include "shell/CMarkvaultDoc.h"
 #include "shell/DatabasePropertyDialog.h"
-#include "shell/MessageBoxes.h"
 #include "shell/PasswordPromptDialog.h"
 #include "shell/SetPasswordDialog.h"
 #include "store/BookmarkRecord.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PasswordField.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +48,10 @@ public:
     };
 
     bool event(QEvent* event) override {
-        if (event->type() != shell::AppMessageEvent::eventType()) {
+        if (event->type() != foundation::AppMessageEvent::eventType()) {
             return QObject::event(event);
         }
-        const auto* message = static_cast<const shell::AppMessageEvent*>(event);
+        const auto* message = static_cast<const foundation::AppMessageEvent*>(event);
         messages.push_back({message->message(), message->wParam()});
         return true;
     }
@@ -286,7 +286,7 @@ TEST_P(SetPasswordDialogTest, ChangesTheHeaderOnlyWhenOkIsAccepted) {
 
     if (!c.accepted) {
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].kind, shell::MessageKind::Error);
+        EXPECT_EQ(messages.shown[0].kind, widgets::MessageKind::Error);
         EXPECT_EQ(messages.shown[0].text, kInvalidPassword);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(sameBytes(header, before));
@@ -413,7 +413,7 @@ TEST_P(PasswordPromptWipeTest, HowEverItClosesTheFieldKeepsNothingOfThePassword)
     std::string bufferAfter;
     QString left = QStringLiteral("not looked at");
     whenModal<shell::PasswordPromptDialog>([&](shell::PasswordPromptDialog& dialog) {
-        auto* field = dialog.findChild<panel::PasswordField*>(QStringLiteral("password"));
+        auto* field = dialog.findChild<widgets::PasswordField*>(QStringLiteral("password"));
         ASSERT_NE(field, nullptr);
         field->setRevealed(c.revealed);
         for (const char typed : secret) {
@@ -459,7 +459,7 @@ TEST_F(AboutDialogTest, ShowsTheNameTheVersionTheGrabHotKeyAndTheSlogan) {
     context->set().grabModifier1 = options::kVkControl;
     context->set().grabModifier2 = options::kVkShift;
     context->set().grabKey = 0x47;
-    shell::CAboutDlg dialog(*context, shell::CAboutDlg::Mode::About, &receiver);
+    shell::AboutDialog dialog(*context, shell::AboutDialog::Mode::About, &receiver);
     dialog.show();
 
     EXPECT_TRUE(hasLabelWithText(dialog, QStringLiteral("Markvault Lite")));
@@ -470,7 +470,7 @@ TEST_F(AboutDialogTest, ShowsTheNameTheVersionTheGrabHotKeyAndTheSlogan) {
 }
 
 TEST_F(AboutDialogTest, TheAboutBoxPostsZeroWhenClosedAndStays) {
-    shell::CAboutDlg dialog(*context, shell::CAboutDlg::Mode::About, &receiver);
+    shell::AboutDialog dialog(*context, shell::AboutDialog::Mode::About, &receiver);
     dialog.show();
     EXPECT_FALSE(dialog.testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -482,12 +482,12 @@ TEST_F(AboutDialogTest, TheAboutBoxPostsZeroWhenClosedAndStays) {
 
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(receiver.messages.size(), 1u);
-    EXPECT_EQ(receiver.messages[0].message, shell::WM_POST_START);
+    EXPECT_EQ(receiver.messages[0].message, foundation::WM_POST_START);
     EXPECT_EQ(receiver.messages[0].wParam, 0u);
 }
 
 TEST_F(AboutDialogTest, TheSplashClosesItselfPostsOneAndGoesAway) {
-    QPointer<shell::CAboutDlg> splash = new shell::CAboutDlg(*context, shell::CAboutDlg::Mode::Splash, &receiver);
+    QPointer<shell::AboutDialog> splash = new shell::AboutDialog(*context, shell::AboutDialog::Mode::Splash, &receiver);
     const Qt::WindowFlags flags = splash->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
@@ -502,12 +502,12 @@ TEST_F(AboutDialogTest, TheSplashClosesItselfPostsOneAndGoesAway) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }));
     QCoreApplication::sendPostedEvents(&receiver);
     ASSERT_EQ(receiver.messages.size(), 1u);
-    EXPECT_EQ(receiver.messages[0].message, shell::WM_POST_START);
+    EXPECT_EQ(receiver.messages[0].message, foundation::WM_POST_START);
     EXPECT_EQ(receiver.messages[0].wParam, 1u);
 }
 
 TEST_F(AboutDialogTest, TheSplashWaitsForItsTimer) {
-    QPointer<shell::CAboutDlg> splash = new shell::CAboutDlg(*context, shell::CAboutDlg::Mode::Splash, &receiver);
+    QPointer<shell::AboutDialog> splash = new shell::AboutDialog(*context, shell::AboutDialog::Mode::Splash, &receiver);
     splash->show();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(&receiver);

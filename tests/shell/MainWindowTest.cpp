@@ -1,14 +1,14 @@
+#include "foundation/AppMessage.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/TreeCommandIds.h"
-#include "shell/AppMessage.h"
 #include "shell/CMainFrame.h"
-#include "shell/CMarkvaultApp.h"
 #include "shell/CMarkvaultDoc.h"
 #include "shell/CommandActions.h"
-#include "shell/MessageBoxes.h"
+#include "shell/StartRequest.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,8 +111,8 @@ TEST_F(MainWindowTest, AFailedOpenSaysWhyAndNeverWritesOverTheFile) {
 
     EXPECT_FALSE(doc().openDocument(path));
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].kind, shell::MessageKind::Error);
-    EXPECT_TRUE(messages.shown[0].text.contains(context->text(shell::Text::MessageNotDatabase)));
+    EXPECT_EQ(messages.shown[0].kind, widgets::MessageKind::Error);
+    EXPECT_TRUE(messages.shown[0].text.contains(context->text(foundation::Text::MessageNotDatabase)));
     EXPECT_TRUE(messages.shown[0].text.contains(path));
     EXPECT_TRUE(document.path().isEmpty());
     EXPECT_EQ(document.tree().itemCount(), 0);
@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheChangesAndSaysWhy) {
     });
     frame->executeCommand(command::kSave);
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_TRUE(messages.shown[0].text.contains(context->text(shell::Text::MessageSaveFailed)));
+    EXPECT_TRUE(messages.shown[0].text.contains(context->text(foundation::Text::MessageSaveFailed)));
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("No space left on device")));
     EXPECT_TRUE(document.isModified());
     EXPECT_TRUE(frame->actions().action(command::kSave)->isEnabled());
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, TheSearchBoxSearchesOnEnterAndTheGrabToggleShowsThePanel)
     EXPECT_EQ(document.tree().currentItem()->title(), QStringLiteral("Gamma"));
 
     frame->hidePanel();
-    shell::postAppMessage(frame.get(), shell::WM_GRAB_URL, 3, 0);
+    foundation::postAppMessage(frame.get(), foundation::WM_GRAB_URL, 3, 0);
     QCoreApplication::sendPostedEvents(frame.get());
     EXPECT_TRUE(frame->isVisible());
 }
@@ -244,8 +244,8 @@ TEST_F(MainWindowTest, ExitSavesTheDatabaseAndTheWindowState) {
     store::BookmarkDocument reread(&context->browsers());
     ASSERT_TRUE(reread.open(programFile("exit.mvd"), {}).ok());
     EXPECT_EQ(reread.tree().itemCount(), 2);
-    const options::StatusBlock stored = options::StatusBlock::load(context->settings(), QSize(4000, 4000));
-    EXPECT_EQ(stored.currentTab(), options::PanelTab::HotItems);
+    const foundation::StatusBlock stored = foundation::StatusBlock::load(context->settings(), QSize(4000, 4000));
+    EXPECT_EQ(stored.currentTab(), foundation::PanelTab::HotItems);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace mv;
 using namespace mv::shell;
 
 namespace {

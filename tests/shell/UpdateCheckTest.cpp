@@ -1,5 +1,5 @@
 #include "shell/UpdateCheck.h"
-#include "shell/AppMessage.h"
+#include "foundation/AppMessage.h"
 #include "store/ZipArchive.h"
 
 #include "support/LoopbackHttpServer.h"
@@ -24,11 +24,11 @@ struct Posted {
 class Receiver : public QObject {
 public:
     bool event(QEvent* event) override {
-        if (event->type() != shell::AppMessageEvent::eventType()) {
+        if (event->type() != foundation::AppMessageEvent::eventType()) {
             return QObject::event(event);
         }
-        const auto* message = static_cast<shell::AppMessageEvent*>(event);
-        EXPECT_EQ(message->message(), shell::WM_UPDATE_RESULT);
+        const auto* message = static_cast<foundation::AppMessageEvent*>(event);
+        EXPECT_EQ(message->message(), foundation::WM_UPDATE_RESULT);
         posted.push_back({static_cast<int>(message->wParam()), message->lParam(), message->payload().toString()});
         return true;
     }

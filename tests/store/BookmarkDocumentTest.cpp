@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+using namespace mv;
 using namespace mv::store;
 using mv::test::buildTree;
 using mv::test::shape;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace mv;
 using namespace mv::store;
 using mv::test::buildTree;
 using mv::test::recordsWithLevels;

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace mv;
 using namespace mv::store;
 using mv::test::answer;
 using mv::test::buildTree;

@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+using namespace mv;
 using namespace mv::store;
 using mv::test::answer;
 using mv::test::buildTree;

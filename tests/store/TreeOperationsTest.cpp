@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace mv;
 using namespace mv::store;
 using mv::test::shape;
 

@@ -11,6 +11,7 @@
 
 #include <minizip/zip.h>
 
+using namespace mv;
 using namespace mv::store;
 
 namespace {

@@ -1,0 +1,5 @@
+#include "app/MarkvaultApp.h"
+
+int main(int argc, char** argv) {
+    return mv::app::MarkvaultApp::run(argc, argv);
+}

@@ -1,0 +1,138 @@
+#include "foundation/SettingsBlocks.h"
+
+#include "crypto/CipherSuite.h"
+#include "foundation/AppSettings.h"
+
+#include <cstring>
+#include <span>
+
+namespace mv::foundation {
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+const QString kSetKey = QStringLiteral("Set");
+const QString kStatusKey = QStringLiteral("Status");
+const QString kFilterKey = QStringLiteral("filter");
+const QString kImportKey = QStringLiteral("import");
+const QString kPathKey = QStringLiteral("path");
+
+template <typename Block> bool readExact(const AppSettings& settings, const QString& key, Block& block) {
+    const QByteArray stored = settings.readBinary(kSection, key);
+    if (stored.size() != static_cast<qsizetype>(sizeof(Block))) {
+        return false;
+    }
+    std::memcpy(&block, stored.constData(), sizeof(Block));
+    return true;
+}
+
+template <typename Block> QByteArray bytesOf(const Block& block) {
+    return QByteArray(reinterpret_cast<const char*>(&block), static_cast<qsizetype>(sizeof(Block)));
+}
+
+bool onDesktop(std::int32_t x, std::int32_t y, const QSize& desktop) {
+    return x >= 0 && y >= 0 && x < desktop.width() && y < desktop.height();
+}
+
+} // namespace
+
+SetBlock SetBlock::defaults() {
+    SetBlock block{};
+    block.grabModifier1 = 17;
+    block.grabKey = 192;
+    block.panelModifier1 = 17;
+    block.panelKey = 90;
+    block.hotItemCount = 20;
+    block.lastItemCount = 20;
+    block.floatTransparency = 228;
+    block.insertPosition = 1;
+    block.notifyOnGrab = 1;
+    block.checkForUpdate = 1;
+    block.clearEmptyAfterCheck = 1;
+    block.tooltipShowsLogin = 1;
+    return block;
+}
+
+SetBlock SetBlock::load(const AppSettings& settings) {
+    SetBlock block{};
+    if (!readExact(settings, kSetKey, block)) {
+        return defaults();
+    }
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(&block), sizeof block);
+    crypto::keyedBlockWrap(bytes, crypto::Direction::Decipher, crypto::Aes128);
+    return block;
+}
+
+void SetBlock::save(AppSettings& settings) const {
+    SetBlock copy = *this;
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(&copy), sizeof copy);
+    crypto::keyedBlockWrap(bytes, crypto::Direction::Encipher, crypto::Aes128);
+    settings.writeBinary(kSection, kSetKey, bytesOf(copy));
+}
+
+StoredRect StoredRect::fromQRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+}
+
+StoredRect StatusBlock::defaultRect(const QSize& size, const QSize& desktop) {
+    StoredRect rect{};
+    rect.left = (desktop.width() - size.width()) / 2;
+    rect.right = (desktop.width() + size.width()) / 2;
+    rect.top = (desktop.height() - size.height()) / 3;
+    rect.bottom = rect.top + size.height();
+    return rect;
+}
+
+bool StatusBlock::fitsDesktop(const StoredRect& rect, const QSize& desktop) {
+    const std::int64_t width = std::int64_t{rect.right} - rect.left;
+    const std::int64_t height = std::int64_t{rect.bottom} - rect.top;
+    if (width > desktop.width() || height > desktop.height()) {
+        return false;
+    }
+    return onDesktop(rect.left, rect.top, desktop) || onDesktop(rect.right, rect.top, desktop);
+}
+
+StatusBlock StatusBlock::defaults(const QSize& desktop) {
+    StatusBlock block{};
+    block.floatWindowVisible = 1;
+    block.mainPanelRect = defaultRect(kMainPanelSize, desktop);
+    block.floatWindowRect = defaultRect(kFloatWindowSize, desktop);
+    return block;
+}
+
+StatusBlock StatusBlock::load(const AppSettings& settings, const QSize& desktop) {
+    StatusBlock block{};
+    if (!readExact(settings, kStatusKey, block)) {
+        return defaults(desktop);
+    }
+    if (!fitsDesktop(block.mainPanelRect, desktop)) {
+        block.mainPanelRect = defaultRect(kMainPanelSize, desktop);
+    }
+    if (!fitsDesktop(block.floatWindowRect, desktop)) {
+        block.floatWindowRect = defaultRect(kFloatWindowSize, desktop);
+    }
+    return block;
+}
+
+void StatusBlock::save(AppSettings& settings) const {
+    settings.writeBinary(kSection, kStatusKey, bytesOf(*this));
+}
+
+PanelTab StatusBlock::currentTab() const {
+    return currentTabValue > 2 ? PanelTab::AllItems : static_cast<PanelTab>(currentTabValue);
+}
+
+GeneralSettings GeneralSettings::load(const AppSettings& settings) {
+    GeneralSettings values;
+    values.filter = settings.readInt(kSection, kFilterKey, kDefaultFilter);
+    values.importState = settings.readInt(kSection, kImportKey, kDefaultImport);
+    values.path = settings.readString(kSection, kPathKey);
+    return values;
+}
+
+void GeneralSettings::save(AppSettings& settings) const {
+    settings.writeInt(kSection, kFilterKey, filter);
+    settings.writeInt(kSection, kImportKey, importState);
+    settings.writeString(kSection, kPathKey, path);
+}
+
+} // namespace mv::foundation

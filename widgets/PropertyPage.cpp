@@ -1,0 +1,12 @@
+#include "widgets/PropertyPage.h"
+
+namespace mv::widgets {
+
+void PropertyPage::ensureOpened() {
+    if (!opened_) {
+        opened_ = true;
+        open();
+    }
+}
+
+} // namespace mv::widgets
