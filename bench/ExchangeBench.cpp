@@ -8,6 +8,7 @@
 #include "store/BookmarkDocument.h"
 #include "store/IsoLocalTime.h"
 #include "store/TreeOperations.h"
+#include "support/MutableTree.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -76,7 +77,7 @@ void BM_ClearEmptyBookmarks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<store::BookmarkDocument>();
-        store::BookmarkTree& tree = document->tree();
+        store::BookmarkTree& tree = mv::test::mutableTree(*document);
         bench::fillTree(tree, static_cast<int>(state.range(0)));
         int n = 0;
         for (store::BookmarkItem* item = tree.firstItem(); item != nullptr; item = tree.nextInPreOrder(item)) {

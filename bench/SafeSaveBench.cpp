@@ -5,6 +5,7 @@
 
 #include "exchange/BookmarkHtml.h"
 #include "store/BookmarkDocument.h"
+#include "support/MutableTree.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@ namespace {
 void BM_DocumentSave(benchmark::State& state) {
     QTemporaryDir dir;
     store::BookmarkDocument document;
-    bench::fillTree(document.tree(), static_cast<int>(state.range(0)));
+    bench::fillTree(mv::test::mutableTree(document), static_cast<int>(state.range(0)));
     store::BackupPolicy policy;
     policy.enabled = state.range(1) != 0;
     policy.root = dir.filePath(QStringLiteral("backups"));

@@ -7,6 +7,7 @@
 #include "panel/CMultiTree.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeOperations.h"
+#include "support/MutableTree.h"
 #include "widgets/IconList.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ public:
     }
 
     store::BookmarkDocument& document() { return document_; }
-    store::BookmarkTree& tree() { return document_.tree(); }
+    store::BookmarkTree& tree() { return mv::test::mutableTree(document_); }
     panel::CMultiTree& view() { return *view_; }
     // Lays the view out and draws what shows, as the first paint after a change does.
     void paint() { benchmark::DoNotOptimize(view_->grab()); }

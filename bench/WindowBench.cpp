@@ -8,6 +8,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
 #include "store/BookmarkDocument.h"
+#include "support/MutableTree.h"
 #include "widgets/IconList.h"
 #include "widgets/MessageBoxes.h"
 
@@ -35,7 +36,7 @@ const QString& databasePath() {
     static const QString path = [] {
         const QString file = folder.filePath(QStringLiteral("links.mvd"));
         store::BookmarkDocument document;
-        bench::fillTree(document.tree(), kItems);
+        bench::fillTree(mv::test::mutableTree(document), kItems);
         if (!document.saveAs(file).ok()) {
             return QString();
         }

@@ -133,7 +133,7 @@ private:
     bool needArguments(qsizetype count) const { return call_.positional.size() == count; }
     const QString& databasePath() const { return call_.positional.at(0); }
     store::BookmarkDocument& document() { return *document_; }
-    store::BookmarkTree& tree() { return document_->tree(); }
+    const store::BookmarkTree& tree() { return document_->tree(); }
     // For commands that only read: no lock, so that reading never waits for a writer.
     bool open() { return openDatabase(databasePath(), document(), passwords_, false, &password_); }
     // For commands that change the database: its lock is held from before the read until after the
@@ -205,7 +205,7 @@ int CommandRunner::run() {
     }
     context_ = std::make_unique<foundation::AppContext>();
     document_ = std::make_unique<store::BookmarkDocument>(&context_->browsers());
-    document_->tree().setHotCapacity(context_->hotCapacity());
+    document_->setHotCapacity(context_->hotCapacity());
     options::SaveSettings::load(context_->settings()).applyTo(*document_);
     return command->second.handler();
 }

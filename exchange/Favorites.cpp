@@ -154,7 +154,7 @@ bool writeUrlShortcut(const store::BookmarkRecord& record, const QString& folder
 }
 
 DroppedShortcut readUrlShortcut(store::BookmarkDocument& document, const QString& path) {
-    store::BookmarkTree& tree = document.tree();
+    const store::BookmarkTree& tree = document.tree();
     QByteArray bytes;
     if (!platform::readRegularFile(path, kMaxShortcutBytes, bytes)) {
         return {};
@@ -174,14 +174,14 @@ DroppedShortcut readUrlShortcut(store::BookmarkDocument& document, const QString
     const std::uint32_t fingerprint = store::computeFingerprint(address);
     if (const store::BookmarkRecord* existing = tree.findByAddress(address)) {
         store::BookmarkItem* item = tree.itemForRecord(existing);
-        tree.selectOnly(item);
+        document.viewState().selectOnly(item);
         return {item, false};
     }
     const QString name = QFileInfo(path).fileName();
     const QString title = name.left(std::max<qsizetype>(0, name.size() - 4));
     store::BookmarkItem* item = document.createItem({title, fingerprint, address}, tree.root());
     if (item != nullptr) {
-        tree.selectOnly(item);
+        document.viewState().selectOnly(item);
     }
     return {item, item != nullptr};
 }

@@ -7,7 +7,8 @@ namespace mv::panel {
 using store::BookmarkItem;
 using store::BookmarkTree;
 
-BookmarkTreeModel::BookmarkTreeModel(BookmarkTree& tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree) {
+BookmarkTreeModel::BookmarkTreeModel(const BookmarkTree& tree, QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree) {
     connect(&tree_, &BookmarkTree::itemsAboutToBeInserted, this, [this](BookmarkItem* parentItem, int first, int last) {
         beginInsertRows(indexOf(parentItem), first, last);
     });

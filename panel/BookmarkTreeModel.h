@@ -15,7 +15,7 @@ class BookmarkTreeModel : public QAbstractItemModel {
 public:
     static constexpr int ImageRole = Qt::UserRole + 1;
 
-    explicit BookmarkTreeModel(store::BookmarkTree& tree, QObject* parent = nullptr);
+    explicit BookmarkTreeModel(const store::BookmarkTree& tree, QObject* parent = nullptr);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -27,7 +27,7 @@ public:
     QModelIndex indexOf(const store::BookmarkItem* item) const;
 
 private:
-    store::BookmarkTree& tree_;
+    const store::BookmarkTree& tree_;
 };
 
 } // namespace mv::panel

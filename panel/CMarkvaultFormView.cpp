@@ -104,7 +104,7 @@ void CMarkvaultFormView::connectControls() {
         setReloadPossible(true);
         updateStatusText();
     });
-    store::BookmarkTree& tree = document_.tree();
+    const store::BookmarkTree& tree = document_.tree();
     connect(&tree, &store::BookmarkTree::itemsInserted, this, &CMarkvaultFormView::updateStatusText);
     connect(&tree, &store::BookmarkTree::itemsRemoved, this, &CMarkvaultFormView::updateStatusText);
     connect(&tree, &store::BookmarkTree::resetDone, this, &CMarkvaultFormView::updateStatusText);
@@ -427,7 +427,7 @@ void CMarkvaultFormView::loadLastVisited() {
 // Captured links -------------------------------------------------------------------------------
 
 store::BookmarkItem* CMarkvaultFormView::grabParent() const {
-    store::BookmarkTree& tree = document_.tree();
+    const store::BookmarkTree& tree = document_.tree();
     const store::BookmarkItem* selected = tree.currentItem();
     if (context_.set().insertPosition == 1 && selected != nullptr && selected->parent() != nullptr) {
         return selected->parent();
@@ -439,7 +439,7 @@ GrabResult CMarkvaultFormView::addGrabbedPage(const std::optional<GrabbedPage>& 
     if (!page) {
         return GrabResult::NotABrowser;
     }
-    store::BookmarkTree& tree = document_.tree();
+    const store::BookmarkTree& tree = document_.tree();
     const std::uint32_t fingerprint = store::computeFingerprint(page->address);
     if (fingerprint != store::kNoFingerprint) {
         // The same address, not only the same fingerprint: two addresses can share one.
@@ -491,11 +491,7 @@ void CMarkvaultFormView::addUrlShortcut(const QString& path) {
 // New database -----------------------------------------------------------------------------------
 
 void CMarkvaultFormView::resetPanel() {
-    store::BookmarkTree& tree = document_.tree();
-    tree.clearAll();
-    if (foundation::chineseDefaults()) {
-        store::addSampleLink(tree);
-    }
+    document_.resetTree(foundation::chineseDefaults());
     setReloadPossible(false);
     updateStatusText();
 }

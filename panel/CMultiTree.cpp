@@ -70,10 +70,10 @@ CMultiTree::CMultiTree(store::BookmarkDocument& document, foundation::AppContext
     : QTreeView(parent), document_(document), context_(context), icons_(icons),
       model_(new RenamableTreeModel(document.tree(), this)),
       delegate_(new TreeItemDelegate(document.tree(), *model_, icons, this)),
-      selection_(std::make_unique<TreeSelection>(document.tree())),
-      expansion_(std::make_unique<TreeExpansion>(document.tree(), *selection_)),
+      selection_(std::make_unique<TreeSelection>(document.tree(), document.viewState())),
+      expansion_(std::make_unique<TreeExpansion>(document.viewState(), *selection_)),
       commands_(std::make_unique<TreeCommands>(document, *selection_, *expansion_)),
-      rubberBand_(new TreeRubberBand(*this, document.tree())),
+      rubberBand_(new TreeRubberBand(*this, document.tree(), document.viewState())),
       drag_(new TreeDragController(*this, {document, *selection_, *expansion_, *delegate_, icons, context})),
       menus_(new TreeContextMenu(context, icons, this)) {
     setModel(model_);
@@ -125,7 +125,7 @@ CMultiTree::CMultiTree(store::BookmarkDocument& document, foundation::AppContext
 CMultiTree::~CMultiTree() = default;
 
 void CMultiTree::connectTree() {
-    store::BookmarkTree& tree = document_.tree();
+    const store::BookmarkTree& tree = document_.tree();
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (!followingTree_) {
             expansion_->setExpanded(model_->itemAt(index), true);

@@ -1,9 +1,9 @@
 #include "panel/HotListModel.h"
 
 #include "foundation/AppContext.h"
-#include "panel/MoveHotRowCommand.h"
 #include "panel/TooltipTexts.h"
 #include "store/BookmarkDocument.h"
+#include "store/MoveHotRowCommand.h"
 
 namespace mv::panel {
 
@@ -14,8 +14,8 @@ HotListModel::HotListModel(store::BookmarkDocument& document, const foundation::
 }
 
 void HotListModel::followTree() {
-    store::BookmarkTree& tree = document_.tree();
-    store::HotList& list = tree.hotList();
+    const store::BookmarkTree& tree = document_.tree();
+    const store::HotList& list = tree.hotList();
     connect(&list, &store::HotList::rowsAboutToBeInserted, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
     connect(&list, &store::HotList::rowsInserted, this, [this] { endInsertRows(); });
@@ -122,7 +122,7 @@ bool HotListModel::moveRowTo(int from, int to) {
     // The hot list knows a move only as a removal and an insertion; the row keeps its look.
     const std::uint32_t handle = item->handle();
     const bool showedAddress = showsAddress_.count(handle) != 0;
-    if (!document_.perform(std::make_shared<MoveHotRowCommand>(handle, to))) {
+    if (!document_.perform(std::make_shared<store::MoveHotRowCommand>(handle, to))) {
         return false;
     }
     if (showedAddress) {

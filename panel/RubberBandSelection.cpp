@@ -6,7 +6,8 @@ namespace mv::panel {
 
 using store::BookmarkItem;
 
-RubberBandSelection::RubberBandSelection(store::BookmarkTree& tree) : tree_(tree) {}
+RubberBandSelection::RubberBandSelection(const store::BookmarkTree& tree, store::TreeViewState view)
+    : tree_(tree), view_(view) {}
 
 void RubberBandSelection::begin(Qt::KeyboardModifiers modifiers) {
     ctrl_ = modifiers.testFlag(Qt::ControlModifier);
@@ -32,15 +33,15 @@ void RubberBandSelection::open() {
 void RubberBandSelection::apply(BookmarkItem* item, bool inside) {
     const bool remembered = remembered_.count(item) != 0;
     if (!inside) {
-        tree_.setMarked(item, remembered);
+        view_.setMarked(item, remembered);
         return;
     }
     if (!remembered) {
         if (!item->isMarked()) {
-            tree_.setMarked(item, true);
+            view_.setMarked(item, true);
         }
     } else if (ctrl_) {
-        tree_.setMarked(item, false);
+        view_.setMarked(item, false);
     } else if (shift_) {
         // Taken over by the band: it leaves the band unmarked, like every item the band marked.
         remembered_.erase(item);
@@ -48,7 +49,7 @@ void RubberBandSelection::apply(BookmarkItem* item, bool inside) {
 }
 
 void RubberBandSelection::unmarkAll() {
-    tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+    tree_.forEachItem([this](BookmarkItem* item) { view_.setMarked(item, false); });
 }
 
 void RubberBandSelection::finish() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TreeViewState.h"
+
 #include <Qt>
 
 #include <unordered_set>
@@ -15,7 +17,9 @@ namespace mv::panel {
 // that were there when it started; with Shift it adds to them; with neither it replaces them.
 class RubberBandSelection {
 public:
-    explicit RubberBandSelection(store::BookmarkTree& tree);
+    RubberBandSelection(const store::BookmarkTree& tree, store::TreeViewState view);
+    // A tree of its own, without a document (tests, previews).
+    explicit RubberBandSelection(store::BookmarkTree& tree) : RubberBandSelection(tree, store::TreeViewState(tree)) {}
 
     // The press on empty space; remembers the marked items when Ctrl or Shift is held.
     void begin(Qt::KeyboardModifiers modifiers);
@@ -35,7 +39,8 @@ private:
     bool withModifier() const { return ctrl_ || shift_; }
     void unmarkAll();
 
-    store::BookmarkTree& tree_;
+    const store::BookmarkTree& tree_;
+    store::TreeViewState view_;
     std::unordered_set<const store::BookmarkItem*> remembered_;
     bool ctrl_ = false;
     bool shift_ = false;

@@ -45,7 +45,7 @@ TreeCommands::TreeCommands(store::BookmarkDocument& document, TreeSelection& sel
     : document_(document), selection_(selection), expansion_(expansion) {}
 
 BookmarkItem* TreeCommands::newItem(bool asChild) {
-    store::BookmarkTree& tree = document_.tree();
+    const store::BookmarkTree& tree = document_.tree();
     BookmarkItem* focus = tree.currentItem();
     BookmarkItem* parent = focus == nullptr ? tree.root() : asChild ? focus : focus->parent();
     const int row = focus == nullptr || asChild ? -1 : focus->row() + 1;
@@ -114,7 +114,7 @@ void TreeCommands::expandAll() {
 }
 
 void TreeCommands::collapseAll() {
-    store::BookmarkTree& tree = document_.tree();
+    const store::BookmarkTree& tree = document_.tree();
     for (int row = 0; row < tree.root()->childCount(); ++row) {
         selection_.collapsed(tree.root()->child(row));
     }

@@ -24,14 +24,14 @@ std::vector<BookmarkItem*> foldersOf(BookmarkItem* item) {
     return folders;
 }
 
-TreeExpansion::TreeExpansion(store::BookmarkTree& tree, TreeSelection& selection)
-    : tree_(tree), selection_(selection) {}
+TreeExpansion::TreeExpansion(store::TreeViewState view, TreeSelection& selection)
+    : view_(view), selection_(selection) {}
 
 void TreeExpansion::setExpanded(BookmarkItem* item, bool expanded) {
     if (item == nullptr || item->isRoot()) {
         return;
     }
-    tree_.setExpanded(item, expanded);
+    view_.setExpanded(item, expanded);
     if (!expanded) {
         selection_.collapsed(item);
     }

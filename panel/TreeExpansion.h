@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TreeViewState.h"
+
 #include <vector>
 
 namespace mv::store {
@@ -18,7 +20,10 @@ std::vector<store::BookmarkItem*> foldersOf(store::BookmarkItem* item);
 // view follows; collapsing takes the marks below the folder with it.
 class TreeExpansion {
 public:
-    TreeExpansion(store::BookmarkTree& tree, TreeSelection& selection);
+    TreeExpansion(store::TreeViewState view, TreeSelection& selection);
+    // A tree of its own, without a document (tests, previews).
+    TreeExpansion(store::BookmarkTree& tree, TreeSelection& selection)
+        : TreeExpansion(store::TreeViewState(tree), selection) {}
 
     void setExpanded(store::BookmarkItem* item, bool expanded);
     // The item and every descendant that has children.
@@ -28,7 +33,7 @@ public:
     void ensureShown(const store::BookmarkItem* item);
 
 private:
-    store::BookmarkTree& tree_;
+    store::TreeViewState view_;
     TreeSelection& selection_;
 };
 

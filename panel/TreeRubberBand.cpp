@@ -32,8 +32,8 @@ protected:
     void resizeEvent(QResizeEvent*) override { setMask(QRegion(rect()).subtracted(rect().adjusted(1, 1, -1, -1))); }
 };
 
-TreeRubberBand::TreeRubberBand(CMultiTree& view, store::BookmarkTree& tree)
-    : QObject(&view), view_(view), tree_(tree), rules_(tree), frame_(new BandFrame(view.viewport())) {
+TreeRubberBand::TreeRubberBand(CMultiTree& view, const store::BookmarkTree& tree, store::TreeViewState state)
+    : QObject(&view), view_(view), tree_(tree), rules_(tree, state), frame_(new BandFrame(view.viewport())) {
     frame_->hide();
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &TreeRubberBand::tick);

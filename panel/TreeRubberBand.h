@@ -25,7 +25,7 @@ class TreeRubberBand : public QObject {
 public:
     static constexpr int kTickMs = 75;
 
-    TreeRubberBand(CMultiTree& view, store::BookmarkTree& tree);
+    TreeRubberBand(CMultiTree& view, const store::BookmarkTree& tree, store::TreeViewState state);
     ~TreeRubberBand() override;
 
     void begin(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -52,7 +52,7 @@ private:
     QPoint contentOffset() const;
 
     CMultiTree& view_;
-    store::BookmarkTree& tree_;
+    const store::BookmarkTree& tree_;
     RubberBandSelection rules_;
     BandFrame* frame_;
     QTimer timer_;

@@ -9,28 +9,28 @@ namespace mv::panel {
 
 using store::BookmarkItem;
 
-TreeSelection::TreeSelection(store::BookmarkTree& tree) : tree_(tree) {}
+TreeSelection::TreeSelection(const store::BookmarkTree& tree, store::TreeViewState view) : tree_(tree), view_(view) {}
 
 void TreeSelection::focusAndMark(BookmarkItem* item) {
-    tree_.setMarked(item, true);
-    tree_.setCurrentItem(item);
+    view_.setMarked(item, true);
+    view_.setCurrentItem(item);
 }
 
 void TreeSelection::markOnly(BookmarkItem* item) {
-    tree_.forEachItem([this, item](BookmarkItem* other) { tree_.setMarked(other, other == item); });
-    tree_.setCurrentItem(item);
+    tree_.forEachItem([this, item](BookmarkItem* other) { view_.setMarked(other, other == item); });
+    view_.setCurrentItem(item);
 }
 
 void TreeSelection::markRange(const BookmarkItem* from, const BookmarkItem* to, bool keepOthers) {
     const std::vector<BookmarkItem*> range = shownRange(tree_, from, to);
     if (keepOthers) {
         for (BookmarkItem* item : range) {
-            tree_.setMarked(item, true);
+            view_.setMarked(item, true);
         }
         return;
     }
     const std::unordered_set<const BookmarkItem*> inRange(range.begin(), range.end());
-    tree_.forEachItem([this, &inRange](BookmarkItem* item) { tree_.setMarked(item, inRange.count(item) != 0); });
+    tree_.forEachItem([this, &inRange](BookmarkItem* item) { view_.setMarked(item, inRange.count(item) != 0); });
 }
 
 void TreeSelection::press(BookmarkItem* item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -38,20 +38,20 @@ void TreeSelection::press(BookmarkItem* item, Qt::MouseButton button, Qt::Keyboa
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     if (button == Qt::RightButton) {
         if (ctrl && !shift) {
-            tree_.setAnchorItem(item);
+            view_.setAnchorItem(item);
         }
         if (ctrl || shift) {
             return;
         }
     } else if (shift) {
         if (tree_.anchorItem() == nullptr) {
-            tree_.setAnchorItem(tree_.currentItem() != nullptr ? tree_.currentItem() : item);
+            view_.setAnchorItem(tree_.currentItem() != nullptr ? tree_.currentItem() : item);
         }
         markRange(tree_.anchorItem(), item, ctrl);
-        tree_.setCurrentItem(item);
+        view_.setCurrentItem(item);
         return;
     } else if (ctrl) {
-        tree_.setAnchorItem(nullptr);
+        view_.setAnchorItem(nullptr);
         return;
     }
     // A press on a marked item keeps the other marks for now, so that they can be dragged along.
@@ -60,7 +60,7 @@ void TreeSelection::press(BookmarkItem* item, Qt::MouseButton button, Qt::Keyboa
     } else {
         markOnly(item);
     }
-    tree_.setAnchorItem(nullptr);
+    view_.setAnchorItem(nullptr);
 }
 
 void TreeSelection::click(BookmarkItem* item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -68,8 +68,8 @@ void TreeSelection::click(BookmarkItem* item, Qt::MouseButton button, Qt::Keyboa
         return;
     }
     if (modifiers.testFlag(Qt::ControlModifier)) {
-        tree_.setMarked(item, !item->isMarked());
-        tree_.setCurrentItem(item);
+        view_.setMarked(item, !item->isMarked());
+        view_.setCurrentItem(item);
     } else {
         markOnly(item);
     }
@@ -82,7 +82,7 @@ void TreeSelection::dragFrom(BookmarkItem* item) {
 void TreeSelection::moveCaret(BookmarkItem* item) {
     BookmarkItem* old = tree_.currentItem();
     if (old != nullptr && old != item) {
-        tree_.setMarked(old, false);
+        view_.setMarked(old, false);
     }
     focusAndMark(item);
 }
@@ -100,23 +100,23 @@ void TreeSelection::step(Step direction, bool extend) {
         return;
     }
     if (tree_.anchorItem() == nullptr) {
-        tree_.setAnchorItem(focus != nullptr ? focus : next);
+        view_.setAnchorItem(focus != nullptr ? focus : next);
     }
     if (next == nullptr) {
         return;
     }
     markRange(tree_.anchorItem(), next, false);
-    tree_.setCurrentItem(next);
+    view_.setCurrentItem(next);
 }
 
 void TreeSelection::selectAll() {
     for (BookmarkItem* item = firstShown(tree_); item != nullptr; item = shownBelow(item)) {
-        tree_.setMarked(item, true);
+        view_.setMarked(item, true);
     }
 }
 
 void TreeSelection::selectNone() {
-    tree_.forEachItem([this](BookmarkItem* item) { tree_.setMarked(item, false); });
+    tree_.forEachItem([this](BookmarkItem* item) { view_.setMarked(item, false); });
 }
 
 void TreeSelection::collapsed(BookmarkItem* folder) {
@@ -125,11 +125,11 @@ void TreeSelection::collapsed(BookmarkItem* folder) {
     const BookmarkItem* end = nextAfterSubtree(folder);
     for (BookmarkItem* item = tree_.nextInPreOrder(folder); item != nullptr && item != end;
          item = tree_.nextInPreOrder(item)) {
-        tree_.setMarked(item, false);
+        view_.setMarked(item, false);
         focusBelow = focusBelow || item == focus;
     }
     if (focusBelow) {
-        tree_.setCurrentItem(folder->isMarked() ? folder : nullptr);
+        view_.setCurrentItem(folder->isMarked() ? folder : nullptr);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TreeViewState.h"
+
 #include <Qt>
 
 #include <vector>
@@ -18,7 +20,9 @@ class TreeSelection {
 public:
     enum class Step { Up, Down };
 
-    explicit TreeSelection(store::BookmarkTree& tree);
+    TreeSelection(const store::BookmarkTree& tree, store::TreeViewState view);
+    // A tree of its own, without a document (tests, previews).
+    explicit TreeSelection(store::BookmarkTree& tree) : TreeSelection(tree, store::TreeViewState(tree)) {}
 
     // A press on an item that the selection rules handle (every press on an item but a plain
     // left press on its label, which moves the caret when it turns out to be a click).
@@ -49,7 +53,8 @@ private:
     void markOnly(store::BookmarkItem* item);
     void markRange(const store::BookmarkItem* from, const store::BookmarkItem* to, bool keepOthers);
 
-    store::BookmarkTree& tree_;
+    const store::BookmarkTree& tree_;
+    store::TreeViewState view_;
 };
 
 } // namespace mv::panel

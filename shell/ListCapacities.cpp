@@ -9,16 +9,8 @@ namespace mv::shell {
 
 void applyListCapacities(store::BookmarkDocument& document, store::LastVisitList& lastVisited, int hotCapacity,
                          int lastCapacity) {
-    hotCapacity = std::max(0, hotCapacity);
     lastCapacity = std::max(0, lastCapacity);
-    store::BookmarkTree& tree = document.tree();
-    tree.setHotCapacity(hotCapacity);
-    while (tree.hotList().count() > hotCapacity) {
-        store::BookmarkItem* item = tree.itemForHandle(tree.hotList().handle(tree.hotList().count() - 1));
-        if (item == nullptr || !document.setHot(item, false)) {
-            tree.hotList().removeRow(tree.hotList().count() - 1);
-        }
-    }
+    document.setHotCapacity(hotCapacity);
     const bool trimmed = lastVisited.count() > lastCapacity;
     while (lastVisited.count() > lastCapacity) {
         lastVisited.removeRow(lastVisited.count() - 1);

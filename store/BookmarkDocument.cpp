@@ -1,4 +1,5 @@
 #include "store/BookmarkDocument.h"
+#include "store/SampleLink.h"
 
 #include "platform/SafeRead.h"
 #include "store/ZipArchive.h"
@@ -171,7 +172,25 @@ void BookmarkDocument::deleteItems(const std::vector<BookmarkItem*>& items) {
             handles.push_back(item->handle());
         }
     }
+    // Many rows leaving one by one would make every view follow each of them.
+    constexpr std::size_t kAnnouncedOneByOne = 64;
+    std::optional<BookmarkTree::BulkChange> bulk;
+    if (handles.size() > kAnnouncedOneByOne) {
+        bulk.emplace(tree_);
+    }
     perform(std::make_shared<DeleteItemsCommand>(std::move(handles)));
+}
+
+void BookmarkDocument::setHotCapacity(int capacity) {
+    capacity = std::max(0, capacity);
+    tree_.setHotCapacity(capacity);
+    HotList& hot = tree_.hotList();
+    while (hot.count() > capacity) {
+        BookmarkItem* item = tree_.itemForHandle(hot.handle(hot.count() - 1));
+        if (item == nullptr || !setHot(item, false)) {
+            hot.removeRow(hot.count() - 1);
+        }
+    }
 }
 
 void BookmarkDocument::setAllExpanded(bool expanded) {
@@ -230,6 +249,13 @@ void BookmarkDocument::startNew() {
     setPath(QString());
     backedByFile_ = false;
     forgetDisk();
+}
+
+void BookmarkDocument::resetTree(bool sampleLink) {
+    tree_.clearAll();
+    if (sampleLink) {
+        addSampleLink(tree_);
+    }
 }
 
 void BookmarkDocument::startNewAt(const QString& path) {

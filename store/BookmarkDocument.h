@@ -6,6 +6,7 @@
 #include "store/BookmarkTree.h"
 #include "store/DatabaseFile.h"
 #include "store/DocumentCommands.h"
+#include "store/TreeViewState.h"
 
 #include <QObject>
 #include <QString>
@@ -35,8 +36,8 @@ struct SaveOptions {
 enum class DiskChange { Unchanged, Changed, Gone, NoFile };
 
 // The open bookmark database: its tree, its header, its path and whether it has unsaved changes.
-// Every change of the data goes through a command of the document (the tree's own view state —
-// marks, focus, expansion of single items — is set on the tree directly).
+// Every change of the data goes through a command of the document: the windows see the tree only
+// as const, and set its view state (marks, focus, expansion of single items) through viewState().
 //
 // Saving never loses somebody else's work: each save holds the database's lock (other processes
 // of this program wait for it), writes over the document's own file only when it is still the
@@ -48,8 +49,8 @@ public:
     explicit BookmarkDocument(BrowserImages* images = nullptr);
     ~BookmarkDocument() override;
 
-    BookmarkTree& tree() { return tree_; }
     const BookmarkTree& tree() const { return tree_; }
+    TreeViewState viewState() { return TreeViewState(tree_); }
     const DatabaseHeader& header() const { return file_.header(); }
     // Empty for a database that has never been saved or failed to open.
     const QString& path() const { return path_; }
@@ -79,6 +80,8 @@ public:
     void deleteItems(const std::vector<BookmarkItem*>& items);
     void setAllExpanded(bool expanded);
     bool setHot(BookmarkItem* item, bool hot, int row = -1);
+    // The hot list's capacity, a setting; the rows beyond it lose their hot mark.
+    void setHotCapacity(int capacity);
     // One more visit, now. Not a command (nobody takes a visit back) and not by itself a reason to
     // call the database modified; the count reaches the file with the next save, as every exit
     // saves.
@@ -96,6 +99,9 @@ public:
 
     // An empty, unnamed database.
     void startNew();
+    // Empties the tree and the hot list of a new database; with `sampleLink` the sample link goes
+    // at the top. Not a command: no undo reaches back across a new database.
+    void resetTree(bool sampleLink);
     // An empty database that is to become the file `path`, which does not exist yet: a save finds it
     // changed when somebody else has made it meanwhile.
     void startNewAt(const QString& path);
@@ -143,6 +149,8 @@ Q_SIGNALS:
 
 private:
     friend class ReplaceHeaderCommand;
+    // Commands are the only way to the mutable tree.
+    friend class DocumentCommand;
     void setHeader(const DatabaseHeader& header);
     void setPath(const QString& path);
     void guardCoreDumps();

@@ -565,7 +565,7 @@ BookmarkItem* BookmarkTree::itemForRecord(const BookmarkRecord* record) const {
 
 BookmarkItem* BookmarkTree::itemForHandle(std::uint32_t handle) const {
     if (handle == 0) {
-        return const_cast<BookmarkItem*>(&root_);
+        return root();
     }
     const auto found = itemsByHandle_.find(handle);
     return found == itemsByHandle_.end() ? nullptr : found->second;

@@ -142,8 +142,9 @@ public:
     explicit BookmarkTree(BrowserImages* images = nullptr);
     ~BookmarkTree() override;
 
-    BookmarkItem* root() { return &root_; }
-    const BookmarkItem* root() const { return &root_; }
+    // Items name places in the tree, as child() does: a const tree still hands out its root as a
+    // parent or position to pass on, and its data still changes only through the tree.
+    BookmarkItem* root() const { return const_cast<BookmarkItem*>(&root_); }
     int itemCount() const { return static_cast<int>(recordList_.size()); }
     // Every record the tree owns, in the order the records were attached.
     std::span<const BookmarkRecord* const> recordList() const { return {recordList_.data(), recordList_.size()}; }

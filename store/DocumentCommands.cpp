@@ -44,8 +44,12 @@ void restoreRecords(BookmarkTree& tree, const std::vector<std::pair<std::uint32_
 
 } // namespace
 
+BookmarkTree& DocumentCommand::treeOf(BookmarkDocument& document) {
+    return document.tree_;
+}
+
 bool AddItemsCommand::apply(BookmarkDocument& document) {
-    BookmarkTree& tree = document.tree();
+    BookmarkTree& tree = treeOf(document);
     if (detached_) {
         tree.reattach(std::move(*detached_));
         detached_.reset();
@@ -74,20 +78,20 @@ bool AddItemsCommand::apply(BookmarkDocument& document) {
 }
 
 void AddItemsCommand::revert(BookmarkDocument& document) {
-    detached_ = document.tree().detachItems(itemsFor(document.tree(), added_));
+    detached_ = treeOf(document).detachItems(itemsFor(treeOf(document), added_));
 }
 
 bool DeleteItemsCommand::apply(BookmarkDocument& document) {
-    detached_ = document.tree().detachItems(itemsFor(document.tree(), handles_));
+    detached_ = treeOf(document).detachItems(itemsFor(treeOf(document), handles_));
     return !detached_.empty();
 }
 
 void DeleteItemsCommand::revert(BookmarkDocument& document) {
-    document.tree().reattach(std::move(detached_));
+    treeOf(document).reattach(std::move(detached_));
 }
 
 bool MoveItemsCommand::apply(BookmarkDocument& document) {
-    BookmarkTree& tree = document.tree();
+    BookmarkTree& tree = treeOf(document);
     origins_.clear();
     parentsBefore_.clear();
     for (const Move& move : moves_) {
@@ -124,11 +128,11 @@ void MoveItemsCommand::undoMoves(BookmarkTree& tree, std::size_t count) {
 }
 
 void MoveItemsCommand::revert(BookmarkDocument& document) {
-    undoMoves(document.tree(), origins_.size());
+    undoMoves(treeOf(document), origins_.size());
 }
 
 bool EditRecordCommand::apply(BookmarkDocument& document) {
-    BookmarkTree& tree = document.tree();
+    BookmarkTree& tree = treeOf(document);
     BookmarkItem* item = tree.itemForHandle(handle_);
     if (item == nullptr || item->isRoot()) {
         return false;
@@ -144,14 +148,14 @@ bool EditRecordCommand::apply(BookmarkDocument& document) {
 }
 
 void EditRecordCommand::revert(BookmarkDocument& document) {
-    BookmarkItem* item = document.tree().itemForHandle(handle_);
+    BookmarkItem* item = treeOf(document).itemForHandle(handle_);
     if (item != nullptr && before_) {
-        document.tree().restoreRecord(item, *before_);
+        treeOf(document).restoreRecord(item, *before_);
     }
 }
 
 bool ExpandAllCommand::apply(BookmarkDocument& document) {
-    BookmarkTree& tree = document.tree();
+    BookmarkTree& tree = treeOf(document);
     changed_.clear();
     tree.forEachItem([&](BookmarkItem* item) {
         if (item->isExpanded() != expand_) {
@@ -163,13 +167,13 @@ bool ExpandAllCommand::apply(BookmarkDocument& document) {
 }
 
 void ExpandAllCommand::revert(BookmarkDocument& document) {
-    for (BookmarkItem* item : itemsFor(document.tree(), changed_)) {
-        document.tree().setExpanded(item, !expand_);
+    for (BookmarkItem* item : itemsFor(treeOf(document), changed_)) {
+        treeOf(document).setExpanded(item, !expand_);
     }
 }
 
 bool SetHotCommand::apply(BookmarkDocument& document) {
-    BookmarkTree& tree = document.tree();
+    BookmarkTree& tree = treeOf(document);
     BookmarkItem* item = tree.itemForHandle(handle_);
     if (item == nullptr || item->isRoot()) {
         return false;
@@ -192,7 +196,7 @@ bool SetHotCommand::apply(BookmarkDocument& document) {
 }
 
 void SetHotCommand::revert(BookmarkDocument& document) {
-    BookmarkTree& tree = document.tree();
+    BookmarkTree& tree = treeOf(document);
     BookmarkItem* item = tree.itemForHandle(handle_);
     if (item == nullptr || item->isRoot()) {
         return;

@@ -21,6 +21,10 @@ public:
     // document is then exactly as before.
     virtual bool apply(BookmarkDocument& document) = 0;
     virtual void revert(BookmarkDocument& document) = 0;
+
+protected:
+    // The document's tree, which only commands change.
+    static BookmarkTree& treeOf(BookmarkDocument& document);
 };
 
 // Items that a function adds to the tree (a new item, an import). Reverting takes them out whole;

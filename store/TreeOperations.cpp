@@ -74,11 +74,6 @@ int clearEmptyBookmarks(BookmarkDocument& document) {
     if (topmost.empty()) {
         return 0;
     }
-    constexpr std::size_t kAnnouncedOneByOne = 64;
-    std::optional<BookmarkTree::BulkChange> bulk;
-    if (topmost.size() > kAnnouncedOneByOne) {
-        bulk.emplace(document.tree());
-    }
     document.deleteItems(topmost);
     return count;
 }

@@ -4,6 +4,7 @@
 #include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 
+#include "support/MutableTree.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ protected:
 
     mv::test::TestHome home;
     store::BookmarkDocument document;
-    store::BookmarkTree& tree = document.tree();
+    store::BookmarkTree& tree = mv::test::mutableTree(document);
     foundation::BrowserRegistry browsers{[](const QString&) { return std::optional<QString>(QStringLiteral("icon")); },
                                          [](const QString&) { return QString(); }};
     RecordingShell shell;

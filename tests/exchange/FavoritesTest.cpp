@@ -4,6 +4,7 @@
 #include "store/Fingerprint.h"
 #include "store/TreeTestSupport.h"
 
+#include "support/MutableTree.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ TEST(Favorites, ShortcutWrittenAsTwoLinesAndAlwaysInsideItsFolder) {
 TEST(Favorites, DroppedShortcutNeedsUrlOnTheSecondLine) {
     mv::test::TestHome home;
     store::BookmarkDocument document;
-    store::BookmarkTree& tree = document.tree();
+    store::BookmarkTree& tree = mv::test::mutableTree(document);
     const QString capitals =
         home.writeFile(QStringLiteral("News.url"), "[InternetShortcut]\r\nURL=https://n.test/\r\n");
     const QString third =
@@ -134,7 +135,7 @@ TEST(ImportCommands, FavoritesGoUnderTheSelectedItemWhenTheOptionSaysSo) {
     mv::test::TestHome home;
     home.writeFile(QStringLiteral("Favorites/sub/a.url"), shortcut("https://a.test/"));
     store::BookmarkDocument document;
-    store::BookmarkTree& tree = document.tree();
+    store::BookmarkTree& tree = mv::test::mutableTree(document);
     mv::test::buildTree(tree, {"Link"});
     tree.selectOnly(tree.root()->child(0));
     QString summary;

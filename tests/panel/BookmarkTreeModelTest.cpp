@@ -2,6 +2,7 @@
 #include "store/BookmarkDocument.h"
 #include "store/TreeOperations.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 
 #include <QAbstractItemModelTester>
 
@@ -17,7 +18,7 @@ namespace {
 // so every tree command below proves that its announcements are ones a view can follow.
 TEST(BookmarkTreeModel, FollowsEveryTreeCommand) {
     store::BookmarkDocument document;
-    store::BookmarkTree& tree = document.tree();
+    store::BookmarkTree& tree = mv::test::mutableTree(document);
     panel::BookmarkTreeModel model(tree);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
@@ -52,7 +53,7 @@ TEST(BookmarkTreeModel, FollowsEveryTreeCommand) {
 // back is announced as consistently as it was applied.
 TEST(BookmarkTreeModel, FollowsMovesAndRevertedDocumentCommands) {
     store::BookmarkDocument document;
-    store::BookmarkTree& tree = document.tree();
+    store::BookmarkTree& tree = mv::test::mutableTree(document);
     panel::BookmarkTreeModel model(tree);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     buildTree(tree, {"A", "  B", "  C", "D", "E", "  F"});

@@ -7,6 +7,7 @@
 #include "store/Fingerprint.h"
 #include "store/LastVisitList.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -232,7 +233,7 @@ TEST_F(LastListBoxTest, TooltipsAndTheMenuOfTheLastList) {
 class HotListBoxTest : public test::PanelTest {
 protected:
     HotListBoxTest() {
-        test::buildTree(document.tree(), {"A", "B", "C"});
+        test::buildTree(mv::test::mutableTree(document), {"A", "B", "C"});
         for (int row = 0; row < 3; ++row) {
             document.setHot(document.tree().root()->child(row), true);
         }

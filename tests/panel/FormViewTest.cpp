@@ -11,6 +11,7 @@
 #include "store/LastVisitList.h"
 #include "store/SampleLink.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>
@@ -132,7 +133,7 @@ protected:
 };
 
 TEST_F(FormViewTest, SearchFindsTitlesAndAddressesAndWraps) {
-    test::buildTree(document.tree(), {"Alpha", "  Beta", "Gamma", "Delta"});
+    test::buildTree(mv::test::mutableTree(document), {"Alpha", "  Beta", "Gamma", "Delta"});
     searchFor("example.test/Gamma"); // only in the address
     EXPECT_EQ(focused(), QStringLiteral("Gamma"));
     searchFor("a");
@@ -147,7 +148,7 @@ TEST_F(FormViewTest, SearchFindsTitlesAndAddressesAndWraps) {
 }
 
 TEST_F(FormViewTest, SearchWithoutMatchOrWithThePromptTextDoesNotMove) {
-    test::buildTree(document.tree(), {"Alpha", "Gamma"});
+    test::buildTree(mv::test::mutableTree(document), {"Alpha", "Gamma"});
     searchFor("Gamma");
     searchFor("nothing like it");
     ASSERT_EQ(messages.shown.size(), 1U);
@@ -167,7 +168,7 @@ TEST_F(FormViewTest, SearchFromF3FocusesTheTreeAndEnterKeepsTheBox) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    test::buildTree(document.tree(), {"Alpha", "Gamma"});
+    test::buildTree(mv::test::mutableTree(document), {"Alpha", "Gamma"});
 
     searchBox.setFocus();
     searchFor("gam", false);
@@ -181,10 +182,10 @@ TEST_F(FormViewTest, SearchFromF3FocusesTheTreeAndEnterKeepsTheBox) {
 
 TEST_F(FormViewTest, HotTakesItemsOnlyUpToTheListsCapacity) {
     context->set().hotItemCount = 4;
-    test::buildTree(document.tree(), {"A", "B", "C", "D", "E", "F", "G"});
+    test::buildTree(mv::test::mutableTree(document), {"A", "B", "C", "D", "E", "F", "G"});
     view->hotModel().markHot({item("A"), item("B")});
     for (const char* title : {"C", "D", "E", "F", "G"}) {
-        document.tree().setMarked(item(title), true);
+        mv::test::mutableTree(document).setMarked(item(title), true);
     }
     EXPECT_EQ(view->markHot(), 2);
     EXPECT_EQ(view->hotModel().rowCount(), 4);
@@ -194,7 +195,7 @@ TEST_F(FormViewTest, HotTakesItemsOnlyUpToTheListsCapacity) {
 }
 
 TEST_F(FormViewTest, CommandsGoToTheControlOfTheTab) {
-    test::buildTree(document.tree(), {"A", "B", "C"});
+    test::buildTree(mv::test::mutableTree(document), {"A", "B", "C"});
     view->hotModel().markHot({item("A"), item("B")});
     view->execute(command::kHotItemsView);
     EXPECT_EQ(view->currentTab(), PanelTab::HotItems);
@@ -236,7 +237,7 @@ TEST_F(FormViewTest, CapturedPagesAreAddedOnce) {
 }
 
 TEST_F(FormViewTest, CapturesGoBesideTheSelectedItemWhenTheOptionSaysSo) {
-    test::buildTree(document.tree(), {"Folder", "  Inside"});
+    test::buildTree(mv::test::mutableTree(document), {"Folder", "  Inside"});
     view->tree().focusItem(item("Inside"));
     for (const auto& [position, parent] : {std::pair{1U, "Folder"}, std::pair{0U, ""}}) {
         context->set().insertPosition = position;
@@ -255,13 +256,13 @@ TEST_F(FormViewTest, ANewDatabaseOnAChineseInterfaceHoldsOnlyTheHotSampleLink) {
     if (!foundation::chineseDefaults()) {
         GTEST_SKIP() << "runs under LC_ALL=zh_CN.UTF-8";
     }
-    test::buildTree(document.tree(), {"A"});
+    test::buildTree(mv::test::mutableTree(document), {"A"});
     view->resetPanel();
     ASSERT_EQ(document.tree().itemCount(), 1);
     EXPECT_EQ(view->hotModel().rowCount(), 1);
     EXPECT_EQ(document.tree().firstItem()->title(), store::sampleLinkTitle());
     EXPECT_TRUE(view->isEmpty()) << "the sample link alone needs no saving";
-    test::buildTree(document.tree(), {"B"});
+    test::buildTree(mv::test::mutableTree(document), {"B"});
     EXPECT_FALSE(view->isEmpty());
 }
 
@@ -269,7 +270,7 @@ TEST_F(FormViewTest, ANewDatabaseElsewhereIsEmpty) {
     if (foundation::chineseDefaults()) {
         GTEST_SKIP() << "the Chinese interface adds the sample link";
     }
-    test::buildTree(document.tree(), {"A"});
+    test::buildTree(mv::test::mutableTree(document), {"A"});
     view->hotModel().markHot({item("A")});
     view->setReloadPossible(true);
     view->resetPanel();
@@ -277,13 +278,13 @@ TEST_F(FormViewTest, ANewDatabaseElsewhereIsEmpty) {
     EXPECT_EQ(view->hotModel().rowCount(), 0);
     EXPECT_TRUE(view->isEmpty());
     EXPECT_FALSE(view->reloadPossible());
-    store::addSampleLink(document.tree());
+    store::addSampleLink(mv::test::mutableTree(document));
     EXPECT_FALSE(view->isEmpty()) << "here the sample link is a bookmark like any other";
 }
 
 TEST_F(FormViewTest, ABrowserGoesToTheMarkedItemsAndEverythingBelow) {
-    test::buildTree(document.tree(), {"Folder", "  Inner", "    Deep", "Other"});
-    document.tree().setMarked(item("Folder"), true);
+    test::buildTree(mv::test::mutableTree(document), {"Folder", "  Inner", "    Deep", "Other"});
+    mv::test::mutableTree(document).setMarked(item("Folder"), true);
     const int firefox = [this] {
         const auto entries = context->browsers().menuEntries();
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -325,7 +326,7 @@ TEST_F(FormViewTest, TheChosenFontIsShownAndStored) {
 }
 
 TEST_F(FormViewTest, TheLastVisitedListSurvivesTheView) {
-    test::buildTree(document.tree(), {"A", "B"});
+    test::buildTree(mv::test::mutableTree(document), {"A", "B"});
     view->addToLastVisited(*item("A")->record());
     view->addToLastVisited(*item("B")->record());
     view->addToLastVisited(*item("A")->record());
@@ -342,7 +343,7 @@ TEST_F(FormViewTest, TheStatusTextCountsEveryItem) {
     QStringList texts;
     QObject::connect(view.get(), &panel::CMarkvaultFormView::statusTextChanged,
                      [&texts](const QString& text) { texts.append(text); });
-    test::buildTree(document.tree(), {"Folder", "  A", "  B"});
+    test::buildTree(mv::test::mutableTree(document), {"Folder", "  A", "  B"});
     EXPECT_EQ(view->statusText(), QStringLiteral("3 items"));
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_EQ(texts.last(), QStringLiteral("3 items"));

@@ -4,6 +4,7 @@
 #include "store/Fingerprint.h"
 #include "store/LastVisitList.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 
 #include <QAbstractItemModelTester>
 
@@ -18,7 +19,7 @@ namespace {
 class HotListModelTest : public test::PanelTest {
 protected:
     HotListModelTest() {
-        buildTree(document.tree(), {"A", "B", "C", "D", "E", "F", "Folder", "  G"});
+        buildTree(mv::test::mutableTree(document), {"A", "B", "C", "D", "E", "F", "Folder", "  G"});
         document.setModified(false);
     }
 
@@ -142,7 +143,7 @@ TEST_F(HotListModelTest, RowsFollowTheTreeAndItsCommands) {
     EXPECT_EQ(model.data(model.index(1)).toString(), QStringLiteral("   A2"));
     document.deleteItems({item("Folder")});
     EXPECT_EQ(hotOrder(), "CA2");
-    document.tree().clearAll();
+    mv::test::mutableTree(document).clearAll();
     EXPECT_EQ(model.rowCount(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "panel/TreeStateSupport.h"
 #include "panel/TreeWidgetSupport.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 
 #include <QTest>
 
@@ -30,7 +31,7 @@ class NestingLimitTest : public test::PanelTest {
 protected:
     // The chain made through the tree, as the window's commands make items: as deep as they may go.
     void buildChain() {
-        store::BookmarkTree& tree = document.tree();
+        store::BookmarkTree& tree = mv::test::mutableTree(document);
         tree.createItem({QStringLiteral("Other")}, tree.root());
         store::BookmarkItem* parent = tree.root();
         for (int level = 0; level <= kDeepest; ++level) {
@@ -45,7 +46,7 @@ protected:
         for (int level = 0; level <= deepest; ++level) {
             levels.emplace_back(level, levelTitle(level));
         }
-        ASSERT_TRUE(document.tree().rebuild(test::recordsWithLevels(levels), 0));
+        ASSERT_TRUE(mv::test::mutableTree(document).rebuild(test::recordsWithLevels(levels), 0));
     }
 
     void showView() {

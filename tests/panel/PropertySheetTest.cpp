@@ -3,6 +3,7 @@
 #include "panel/CPageDetailsAdvanced.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/VisitCountBox.h"
+#include "support/MutableTree.h"
 #include "widgets/CUrlPropertySheet.h"
 #include "widgets/PasswordField.h"
 
@@ -26,8 +27,8 @@ namespace {
 class PropertySheetTest : public test::PanelTest {
 protected:
     PropertySheetTest() {
-        link = document.tree().createItem({QStringLiteral("Site"), 0, QStringLiteral("https://site.test/")},
-                                          document.tree().root());
+        link = mv::test::mutableTree(document).createItem(
+            {QStringLiteral("Site"), 0, QStringLiteral("https://site.test/")}, document.tree().root());
         store::RecordEdit edit = store::RecordEdit::of(*link->record());
         edit.loginName = QStringLiteral("me");
         edit.password = QStringLiteral("secret");
@@ -38,7 +39,7 @@ protected:
         edit.visitCount = 7;
         edit.created = store::toSystemTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7, 345)));
         edit.lastVisited = store::toSystemTime(QDateTime(QDate(2022, 8, 9), QTime(10, 11, 12, 678)));
-        document.tree().editRecord(link, edit);
+        mv::test::mutableTree(document).editRecord(link, edit);
         QObject::connect(&document, &store::BookmarkDocument::performed,
                          [this](const std::shared_ptr<store::DocumentCommand>& command) { done.push_back(command); });
     }
@@ -46,7 +47,7 @@ protected:
     void setRecord(const std::function<void(store::RecordEdit&)>& change) {
         store::RecordEdit edit = store::RecordEdit::of(*link->record());
         change(edit);
-        document.tree().editRecord(link, edit);
+        mv::test::mutableTree(document).editRecord(link, edit);
     }
 
     QByteArray bytes() const {

@@ -4,6 +4,7 @@
 #include "panel/TreeStateSupport.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
     store::BookmarkItem* item(const std::string& title) const { return named(tree, title); }
 
     store::BookmarkDocument document;
-    store::BookmarkTree& tree = document.tree();
+    store::BookmarkTree& tree = mv::test::mutableTree(document);
     panel::TreeSelection selection{tree};
     panel::TreeExpansion expansion{tree, selection};
     panel::TreeCommands commands{document, selection, expansion};
@@ -61,12 +62,12 @@ TEST_F(TreeCommandsTest, MovesAndTheirExpansion) {
     for (const MoveRow& row : kMoveRows) {
         SCOPED_TRACE(row.what);
         store::BookmarkDocument fresh;
-        test::buildTree(fresh.tree(), {"A", "  A1", "    A1a", "  A2", "  A3", "B", "C"});
-        test::expand(fresh.tree(), row.expanded);
-        panel::TreeSelection freshSelection(fresh.tree());
-        panel::TreeExpansion freshExpansion(fresh.tree(), freshSelection);
+        test::buildTree(mv::test::mutableTree(fresh), {"A", "  A1", "    A1a", "  A2", "  A3", "B", "C"});
+        test::expand(mv::test::mutableTree(fresh), row.expanded);
+        panel::TreeSelection freshSelection(mv::test::mutableTree(fresh));
+        panel::TreeExpansion freshExpansion(mv::test::mutableTree(fresh), freshSelection);
         panel::TreeCommands freshCommands(fresh, freshSelection, freshExpansion);
-        test::setState(fresh.tree(), {"", row.focus, ""});
+        test::setState(mv::test::mutableTree(fresh), {"", row.focus, ""});
         store::BookmarkItem* moving = named(fresh.tree(), row.focus);
         const store::BookmarkRecord* record = moving != nullptr ? moving->record() : nullptr;
 
@@ -125,12 +126,12 @@ TEST_F(TreeCommandsTest, DeleteAndItsFocus) {
     for (const DeleteRow& row : kDeleteRows) {
         SCOPED_TRACE(row.what);
         store::BookmarkDocument fresh;
-        test::buildTree(fresh.tree(), {"A", "  A1", "    A1a", "  A2", "  A3", "B", "C"});
-        test::expand(fresh.tree(), {"A", "A1"});
-        panel::TreeSelection freshSelection(fresh.tree());
-        panel::TreeExpansion freshExpansion(fresh.tree(), freshSelection);
+        test::buildTree(mv::test::mutableTree(fresh), {"A", "  A1", "    A1a", "  A2", "  A3", "B", "C"});
+        test::expand(mv::test::mutableTree(fresh), {"A", "A1"});
+        panel::TreeSelection freshSelection(mv::test::mutableTree(fresh));
+        panel::TreeExpansion freshExpansion(mv::test::mutableTree(fresh), freshSelection);
         panel::TreeCommands freshCommands(fresh, freshSelection, freshExpansion);
-        test::setState(fresh.tree(), row.start);
+        test::setState(mv::test::mutableTree(fresh), row.start);
         EXPECT_EQ(freshCommands.deleteMarked(), row.deletes);
         EXPECT_EQ(test::shape(fresh.tree()), row.shape);
         EXPECT_EQ(test::stateOf(fresh.tree()), row.end);

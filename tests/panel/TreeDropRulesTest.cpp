@@ -4,6 +4,7 @@
 #include "panel/TreeStateSupport.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ TEST(TreeDropRules, DropsMoveTheMarkedItems) {
     for (const DropRow& row : kDropRows) {
         SCOPED_TRACE(row.what);
         store::BookmarkDocument document;
-        store::BookmarkTree& tree = document.tree();
+        store::BookmarkTree& tree = mv::test::mutableTree(document);
         test::buildTree(tree, kOutline);
         test::expand(tree, {"F", "G"});
         test::setState(tree, row.start);
@@ -193,11 +194,11 @@ TEST(TreeDropRules, DropsMoveTheMarkedItems) {
 
 TEST(TreeDropRules, MovedItemsKeepTheirMarks) {
     store::BookmarkDocument document;
-    test::buildTree(document.tree(), kOutline);
-    test::expand(document.tree(), {"F", "G"});
-    test::setState(document.tree(), {"F1,X,Z", "Z", ""});
-    panel::TreeSelection selection(document.tree());
-    panel::TreeExpansion expansion(document.tree(), selection);
+    test::buildTree(mv::test::mutableTree(document), kOutline);
+    test::expand(mv::test::mutableTree(document), {"F", "G"});
+    test::setState(mv::test::mutableTree(document), {"F1,X,Z", "Z", ""});
+    panel::TreeSelection selection(mv::test::mutableTree(document));
+    panel::TreeExpansion expansion(mv::test::mutableTree(document), selection);
     const panel::DropPlan plan = panel::planDrop(named(document.tree(), "Z"), named(document.tree(), "G"),
                                                  DropMode::InsertInto, selection.marked());
     ASSERT_TRUE(panel::performDrop(document, selection, expansion, plan));

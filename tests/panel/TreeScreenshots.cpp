@@ -8,6 +8,7 @@
 #include "panel/TreeItemDelegate.h"
 #include "panel/TreeWidgetSupport.h"
 #include "store/Fingerprint.h"
+#include "support/MutableTree.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -64,10 +65,10 @@ protected:
             } else {
                 wanted.imageOverride = store::kFolderImage;
             }
-            parents.push_back(document.tree().createItem(wanted, parents.back()));
+            parents.push_back(mv::test::mutableTree(document).createItem(wanted, parents.back()));
         }
         for (int row : {0, 1}) {
-            document.tree().setExpanded(document.tree().root()->child(row), true);
+            mv::test::mutableTree(document).setExpanded(mv::test::mutableTree(document).root()->child(row), true);
         }
         window.setWindowTitle(QStringLiteral("Markvault Lite"));
         auto* layout = new QVBoxLayout(&window);
@@ -129,9 +130,9 @@ TEST_F(TreeScreenshots, ForTheDocs) {
     test::Pointer pointer(tree->viewport());
 
     // Marks of their own, independent of the focus, and a Ctrl rubber band adding to them.
-    test::setState(document.tree(), {"", "", ""});
-    document.tree().setMarked(row(0, 1), true);
-    document.tree().setMarked(row(4), true);
+    test::setState(mv::test::mutableTree(document), {"", "", ""});
+    mv::test::mutableTree(document).setMarked(row(0, 1), true);
+    mv::test::mutableTree(document).setMarked(row(4), true);
     tree->focusItem(row(1, 0));
     const QPoint start = at(row(1, 2), TreeHitRegion::Right);
     pointer.press(start, Qt::LeftButton, Qt::ControlModifier);
@@ -154,9 +155,9 @@ TEST_F(TreeScreenshots, ForTheDocs) {
     menu.hide();
 
     // Two marked items on their way into a folder.
-    test::setState(document.tree(), {"", "", ""});
-    document.tree().setMarked(row(0, 0), true);
-    document.tree().setMarked(row(5), true);
+    test::setState(mv::test::mutableTree(document), {"", "", ""});
+    mv::test::mutableTree(document).setMarked(row(0, 0), true);
+    mv::test::mutableTree(document).setMarked(row(5), true);
     tree->focusItem(row(5));
     const QPoint from = at(row(5), TreeHitRegion::Label);
     const QPoint into = at(row(2), TreeHitRegion::Label);

@@ -3,6 +3,7 @@
 #include "panel/CMultiTree.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/TreeStateSupport.h"
+#include "support/MutableTree.h"
 
 #include <QMouseEvent>
 
@@ -41,7 +42,7 @@ protected:
     TreeWidgetTest();
     ~TreeWidgetTest() override;
 
-    store::BookmarkTree& tree() { return document.tree(); }
+    store::BookmarkTree& tree() { return mv::test::mutableTree(document); }
     store::BookmarkItem* item(const std::string& title) { return named(tree(), title); }
     // A point on a part of an item's row, in viewport coordinates.
     QPoint at(const std::string& title, panel::TreeHitRegion region);

@@ -8,6 +8,7 @@
 #include "shell/StartRequest.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QAction>
@@ -222,7 +223,7 @@ TEST_F(MainWindowTest, ClosingOrMinimisingHidesThePanelAndClassicModeHidesTheBar
 }
 
 TEST_F(MainWindowTest, TheSearchBoxSearchesOnEnterAndTheGrabToggleShowsThePanel) {
-    test::buildTree(document.tree(), {"Alpha", "Gamma"});
+    test::buildTree(mv::test::mutableTree(document), {"Alpha", "Gamma"});
     frame->searchBox().setText(QStringLiteral("gam"));
     QTest::keyClick(&frame->searchBox(), Qt::Key_Return);
     QCoreApplication::sendPostedEvents(frame.get());

@@ -1,6 +1,7 @@
 #include "store/BookmarkDocument.h"
 
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 #include "support/TestHome.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ protected:
         tree().setExpanded(byTitle(tree(), "A"), true);
         document.setModified(false);
     }
-    BookmarkTree& tree() { return document.tree(); }
+    BookmarkTree& tree() { return mv::test::mutableTree(document); }
     QString path(const char* name = "db.mvd") const { return dir.filePath(QString::fromUtf8(name)); }
 
     mv::test::TestHome home;
@@ -137,13 +138,13 @@ TEST_F(BookmarkDocumentTest, EveryCommandAppliesRevertsAndAppliesAgainExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BookmarkDocument fresh;
-        buildTree(fresh.tree(), {"A", "  B", "    C", "  D", "E", "F"});
-        fresh.tree().addToHotList(byTitle(fresh.tree(), "D"));
-        fresh.tree().addToHotList(byTitle(fresh.tree(), "C"));
-        fresh.tree().setExpanded(byTitle(fresh.tree(), "A"), true);
+        buildTree(mv::test::mutableTree(fresh), {"A", "  B", "    C", "  D", "E", "F"});
+        mv::test::mutableTree(fresh).addToHotList(byTitle(mv::test::mutableTree(fresh), "D"));
+        mv::test::mutableTree(fresh).addToHotList(byTitle(mv::test::mutableTree(fresh), "C"));
+        mv::test::mutableTree(fresh).setExpanded(byTitle(mv::test::mutableTree(fresh), "A"), true);
         const Snapshot before = snapshot(fresh);
 
-        const std::shared_ptr<DocumentCommand> command = c.make(fresh.tree());
+        const std::shared_ptr<DocumentCommand> command = c.make(mv::test::mutableTree(fresh));
         ASSERT_TRUE(fresh.perform(command));
         EXPECT_TRUE(fresh.isModified());
         EXPECT_EQ(shape(fresh.tree()), c.shapeAfter);
@@ -259,7 +260,7 @@ TEST_F(BookmarkDocumentTest, OpenAndSaveReportWhatWentWrong) {
 
 TEST_F(BookmarkDocumentTest, ImportDatabaseAddsAfterTheItemsAndTakesTheHeader) {
     BookmarkDocument other;
-    buildTree(other.tree(), {"X", "  Y"});
+    buildTree(mv::test::mutableTree(other), {"X", "  Y"});
     other.setHeaderInfo(QStringLiteral("them"), QString());
     ASSERT_TRUE(other.saveAs(path("other.mvd")));
 

@@ -2,6 +2,7 @@
 #include "store/Backups.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ protected:
         auto made = std::make_unique<BookmarkDocument>();
         made->setBackupPolicy(policy);
         made->setLocking(home.path(QStringLiteral("locks")), 100ms);
-        made->tree().setClock([this] { return now; });
+        mv::test::mutableTree(*made).setClock([this] { return now; });
         return made;
     }
     static void addLink(BookmarkDocument& doc, const QString& title) {
@@ -176,7 +177,7 @@ TEST_F(SafeSaveTest, SameBytesUnderANewDateAreNoChange) {
 TEST_F(SafeSaveTest, ReloadKeepsTheFocusedItem) {
     auto mine = savedDatabase({QStringLiteral("A"), QStringLiteral("B")});
     BookmarkItem* focused = mine->tree().root()->child(1);
-    mine->tree().setCurrentItem(focused);
+    mv::test::mutableTree(*mine).setCurrentItem(focused);
     auto theirs = document();
     ASSERT_TRUE(theirs->open(db, {}));
     addLink(*theirs, QStringLiteral("C"));
@@ -286,9 +287,9 @@ TEST_F(SafeSaveTest, OneNestingLimitForMakingAndMovingItems) {
     BookmarkItem* pair = doc->createItem({QStringLiteral("p"), kNoFingerprint, {}, 0}, doc->tree().root());
     ASSERT_NE(doc->createItem({QStringLiteral("c"), kNoFingerprint, {}, 0}, pair), nullptr);
     bool tooDeep = false;
-    EXPECT_FALSE(doc->tree().moveItem(pair, parent->parent(), -1, &tooDeep));
+    EXPECT_FALSE(mv::test::mutableTree(*doc).moveItem(pair, parent->parent(), -1, &tooDeep));
     EXPECT_TRUE(tooDeep);
-    EXPECT_TRUE(doc->tree().moveItem(pair, parent->parent()->parent(), -1, &tooDeep));
+    EXPECT_TRUE(mv::test::mutableTree(*doc).moveItem(pair, parent->parent()->parent(), -1, &tooDeep));
     EXPECT_FALSE(tooDeep);
     EXPECT_FALSE(doc->moveItems({pair}, parent));
 }

@@ -2,6 +2,7 @@
 #include "store/BookmarkDocument.h"
 #include "store/Fingerprint.h"
 #include "store/TreeTestSupport.h"
+#include "support/MutableTree.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(FindDuplicates, AddressesThatOnlyShareAFingerprintAreNotDuplicates) {
 
 TEST(ClearEmptyBookmarks, RemovesEmptyItemsAndTheFoldersTheyEmpty) {
     BookmarkDocument document;
-    BookmarkTree& tree = document.tree();
+    BookmarkTree& tree = mv::test::mutableTree(document);
     BookmarkItem* onlyEmpty = add(tree, QStringLiteral("OnlyEmpty"), QString());
     add(tree, QStringLiteral("e1"), QString(), onlyEmpty);
     BookmarkItem* mixed = add(tree, QStringLiteral("Mixed"), QString());

@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
-namespace mv::panel {
+namespace mv::store {
 
 // Reorders the hot list: the order is saved with the database, so it is a change of the document
 // that can be taken back like any other. The records and their hot marks stay as they are.
-class MoveHotRowCommand : public store::DocumentCommand {
+class MoveHotRowCommand : public DocumentCommand {
 public:
     // Moves the item's row so that it ends at `row`.
     MoveHotRowCommand(std::uint32_t handle, int row) : handle_(handle), to_(row) {}
-    bool apply(store::BookmarkDocument& document) override;
-    void revert(store::BookmarkDocument& document) override;
+    bool apply(BookmarkDocument& document) override;
+    void revert(BookmarkDocument& document) override;
 
 private:
     std::uint32_t handle_;
@@ -21,4 +21,4 @@ private:
     int from_ = -1;
 };
 
-} // namespace mv::panel
+} // namespace mv::store
