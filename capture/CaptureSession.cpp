@@ -63,7 +63,7 @@ CaptureSession::Platform CaptureSession::Platform::system() {
 
 CaptureSession::CaptureSession(foundation::AppContext& context, shell::CMainFrame& frame,
                                widgets::MessageBoxes& messages, Platform platform)
-    : QObject(&frame), context_(context), frame_(frame), messages_(messages), platform_(std::move(platform)) {
+    : context_(context), frame_(frame), messages_(messages), platform_(std::move(platform)) {
     grabs_ = std::make_unique<GrabController>(context, frame.view(), frame.doc(), messages, platform_.windows.get(),
                                               platform_.pages.get(), &frame);
     tray_ = std::make_unique<CSystemTray>(context, [this](QMenu& menu) { fillMenu(menu, true); });

@@ -96,7 +96,7 @@ QString fileResultText(const foundation::LocalisedTexts& texts, const store::Fil
 
 CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, foundation::AppContext& context,
                              widgets::MessageBoxes& messages, panel::CMarkvaultFormView& view, QWidget* window)
-    : QObject(window), document_(document), context_(context), messages_(messages), view_(view), window_(window),
+    : document_(document), context_(context), messages_(messages), view_(view), window_(window),
       recent_(context.settings()), watcher_(new QFileSystemWatcher(this)), diskSettles_(new QTimer(this)) {
     options::SaveSettings::load(context_.settings()).applyTo(document_);
     chooseOnConflict_ = [this](const QString&) { return askAboutConflict(context_, window_); };
