@@ -24,11 +24,13 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace mv::app {
 namespace {
@@ -56,8 +58,13 @@ int tellNoDisplay() {
     return kExitFailure;
 }
 
-// SIGTERM (a logout without a session manager, `kill`) ends the program as Exit does. The handler
-// only writes to a pipe; the event loop does the rest.
+// SIGTERM (a logout without a session manager, `kill`), SIGHUP (the terminal that started the
+// program closed), SIGINT (Ctrl+C there) and SIGQUIT end the program as Exit does, saving what the
+// user changed. A signal the program was started with ignored (nohup, a background job of a shell)
+// stays ignored, as whoever started it asked. The handler only writes to a pipe; the event loop
+// does the rest.
+inline constexpr std::array kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
 class TerminationWatch {
 public:
     explicit TerminationWatch(std::function<void()> onTerminate) : onTerminate_(std::move(onTerminate)) {
@@ -79,10 +86,18 @@ public:
         };
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, nullptr);
+        for (const int signal : kEndingSignals) {
+            struct sigaction before = {};
+            if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN &&
+                ::sigaction(signal, &action, nullptr) == 0) {
+                handled_.push_back(signal);
+            }
+        }
     }
     ~TerminationWatch() {
-        std::signal(SIGTERM, SIG_DFL);
+        for (const int signal : handled_) {
+            std::signal(signal, SIG_DFL);
+        }
         notifier_.reset();
         for (const int fd : pipe_) {
             if (fd >= 0) {
@@ -101,6 +116,7 @@ private:
         return fd;
     }
     std::function<void()> onTerminate_;
+    std::vector<int> handled_;
     int pipe_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
 };
