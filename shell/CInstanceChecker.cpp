@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -102,7 +103,17 @@ QString defaultFolder() {
     if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
         return runtime;
     }
-    return privateFolderAt(QDir::tempPath() + QStringLiteral("/markvault-") + QString::number(::geteuid()));
+    const QString shared =
+        privateFolderAt(QDir::tempPath() + QStringLiteral("/markvault-") + QString::number(::geteuid()));
+    if (!shared.isEmpty()) {
+        return shared;
+    }
+    // Someone else made that name first, or opened it to others: a folder below the user's own
+    // cache keeps the guard, so that no copy ever runs without one.
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Markvault");
+    QDir().mkpath(cache);
+    return privateFolderAt(cache + QStringLiteral("/instance"));
 }
 
 // The folder already keeps other users out; this also turns away a peer that got in some other way.

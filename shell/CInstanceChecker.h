@@ -21,9 +21,9 @@ public:
     static constexpr int kMaxHandOverLength = 255;
 
     // `folder` empty: $XDG_RUNTIME_DIR when it is the user's own and closed to others, else a
-    // "markvault-<uid>" folder in the temp folder, created for the user alone. A folder that others
-    // can enter or that belongs to someone else is not used: the guard then finds no other copy and
-    // records none.
+    // "markvault-<uid>" folder in the temp folder, created for the user alone, else (someone else
+    // made that one, or opened it) "Markvault/instance" in the user's cache folder. A folder that
+    // others can enter or that belongs to someone else is never used.
     explicit CInstanceChecker(QString folder = {}, QObject* parent = nullptr);
     ~CInstanceChecker() override;
     CInstanceChecker(const CInstanceChecker&) = delete;

@@ -326,7 +326,7 @@ private:
     std::optional<QByteArray> saved_;
 };
 
-enum class Chosen { RuntimeFolder, TempFolder, None };
+enum class Chosen { RuntimeFolder, TempFolder, CacheFolder };
 
 struct FolderCase {
     const char* what;
@@ -358,6 +358,9 @@ TEST_P(InstanceCheckerFolderTest, LockAndSocketLiveWhereOnlyTheUserReaches) {
     }
     const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", GetParam().runtimeSet ? runtime : QString());
     const ScopedVariable tempVariable("TMPDIR", temp);
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const ScopedVariable cacheVariable("XDG_CACHE_HOME", cache);
+    const QString cacheFolder = cache + QStringLiteral("/Markvault/instance");
 
     CInstanceChecker checker;
     EXPECT_FALSE(checker.isAnotherCopyRunning());
@@ -378,13 +381,18 @@ TEST_P(InstanceCheckerFolderTest, LockAndSocketLiveWhereOnlyTheUserReaches) {
         EXPECT_TRUE(isUserOnly(fallback + socketName));
         EXPECT_FALSE(QFile::exists(runtime + socketName));
         break;
-    case Chosen::None:
-        EXPECT_FALSE(published);
+    case Chosen::CacheFolder:
+        ASSERT_TRUE(published);
+        EXPECT_TRUE(isUserOnly(cacheFolder));
+        EXPECT_TRUE(S_ISSOCK(modeOf(cacheFolder + socketName)));
         EXPECT_FALSE(QFile::exists(runtime + socketName));
         EXPECT_FALSE(QFile::exists(fallback + socketName));
         EXPECT_FALSE(QFile::exists(fallback + QStringLiteral("/markvault-lite.lock")));
         break;
     }
+    // Whatever folder it found, a second start of the same user finds the first.
+    CInstanceChecker second;
+    EXPECT_TRUE(second.isAnotherCopyRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -405,18 +413,18 @@ INSTANTIATE_TEST_SUITE_P(
                                true, Chosen::TempFolder},
                     FolderCase{"temp folder made open to others",
                                [](const QString&, const QString& fallback) { return makeFolder(fallback, 0755); },
-                               false, Chosen::None},
+                               false, Chosen::CacheFolder},
                     FolderCase{"temp folder of another user",
                                [](const QString&, const QString& fallback) {
                                    return makeFolder(fallback, 0700) &&
                                           ::chown(QFile::encodeName(fallback).constData(), 65534, 65534) == 0;
                                },
-                               false, Chosen::None},
+                               false, Chosen::CacheFolder},
                     FolderCase{"temp folder is a link to a private folder",
                                [](const QString& runtime, const QString& fallback) {
                                    return makeFolder(runtime, 0700) && QFile::link(runtime, fallback);
                                },
-                               false, Chosen::None}));
+                               false, Chosen::CacheFolder}));
 
 } // namespace
 } // namespace mv::test
