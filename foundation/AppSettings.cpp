@@ -2,6 +2,9 @@
 
 #include "platform/SafeRead.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace mv::foundation {
@@ -21,6 +24,21 @@ QString unusableProfileReason(const QString& path) {
     return {};
 }
 
+// The profile lists the user's databases and keeps the options: the user's alone, like the
+// folder it lives in when the program made that folder.
+void keepPrivate(const QString& path) {
+    if (QFileInfo(path).isFile()) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+void makeFolderFor(const QString& profilePath) {
+    const QString folder = QFileInfo(profilePath).absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder)) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
 } // namespace
 
 QString AppSettings::profileFolder() {
@@ -34,7 +52,20 @@ QString AppSettings::defaultProfilePath() {
 AppSettings::AppSettings(const QString& profilePath)
     : path_(profilePath), problem_(unusableProfileReason(profilePath)),
       // A settings object without a file keeps its values in memory and never writes.
-      settings_(std::make_unique<QSettings>(problem_.isEmpty() ? profilePath : QString(), QSettings::IniFormat)) {}
+      settings_(std::make_unique<QSettings>(problem_.isEmpty() ? profilePath : QString(), QSettings::IniFormat)) {
+    if (problem_.isEmpty()) {
+        makeFolderFor(profilePath);
+        keepPrivate(profilePath);
+    }
+}
+
+AppSettings::~AppSettings() {
+    // QSettings writes what is pending as it goes; the file it leaves is the user's alone.
+    settings_.reset();
+    if (problem_.isEmpty()) {
+        keepPrivate(path_);
+    }
+}
 
 QString AppSettings::keyPath(const QString& section, const QString& key) {
     QString group = section;
@@ -80,6 +111,9 @@ void AppSettings::remove(const QString& section, const QString& key) {
 
 bool AppSettings::sync() {
     settings_->sync();
+    if (problem_.isEmpty()) {
+        keepPrivate(path_);
+    }
     return settings_->status() == QSettings::NoError;
 }
 

@@ -20,7 +20,11 @@ public:
     // A profile that is not a regular file (a FIFO, a folder, a device) or is larger than any
     // profile is never opened: the settings then start from the defaults, live in memory only and
     // problem() says why.
+    // The profile file, and the folder the program makes for it, are readable by the user alone.
     explicit AppSettings(const QString& profilePath = defaultProfilePath());
+    ~AppSettings();
+    AppSettings(const AppSettings&) = delete;
+    AppSettings& operator=(const AppSettings&) = delete;
 
     // Why the profile file is not used; empty when it is.
     const QString& problem() const { return problem_; }
