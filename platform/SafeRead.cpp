@@ -137,9 +137,13 @@ ReadOutcome readRegularFile(const QString& path, qint64 limit, QByteArray& conte
     if (!S_ISREG(info.st_mode)) {
         return failed(ReadError::NotRegularFile, 0, kindOf(info.st_mode));
     }
+    // A file already larger than the limit is refused before a byte of it is read.
+    if (info.st_size > limit) {
+        return failed(ReadError::TooLarge);
+    }
     ReadOutcome outcome;
     outcome.facts = factsOf(info);
-    // The reported size is only a hint for the first allocation, never a bound.
+    // The reported size is only a hint for the first allocation, never a bound: the file may grow.
     content.reserve(static_cast<qsizetype>(std::min<qint64>(std::max<qint64>(info.st_size, 0), limit) + 1));
     while (content.size() <= limit) {
         const qint64 want = std::min<qint64>(kChunk, limit + 1 - content.size());

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,28 @@ TEST_F(FileSafetyTest, OnlyRegularFilesAreReadAndNeverPastTheLimit) {
     ASSERT_TRUE(exact.ok());
     EXPECT_EQ(content.size(), 1025);
     EXPECT_EQ(exact.facts.digest, contentDigest(content));
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A 3 GB file named as a database is refused at once: nothing of it is read into memory (a sparse
+// file costs no disk; reading even the first gigabyte would raise the peak by as much).
+TEST_F(FileSafetyTest, FileLargerThanTheLimitIsRefusedBeforeReading) {
+    const QString huge = home.path(QStringLiteral("huge.mvd"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64{3} * 1024 * 1024 * 1024));
+    }
+    const long peakBefore = peakResidentKilobytes();
+    QByteArray content;
+    EXPECT_EQ(readRegularFile(huge, qint64{1} << 30, content).error, ReadError::TooLarge);
+    EXPECT_TRUE(content.isEmpty());
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 64 * 1024);
 }
 
 TEST_F(FileSafetyTest, SecondWriterWaitsThenLearnsTheHolder) {
