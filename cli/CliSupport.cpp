@@ -102,6 +102,9 @@ bool saveDatabase(store::BookmarkDocument& document, const QString& path, bool i
             QStringLiteral("cannot save ") + store::describeFileResult(result, path) +
             (existed ? QStringLiteral("; the previous file is unchanged") : QString()) +
             (result.error == store::FileError::HardLinked ? QStringLiteral(" (--in-place writes it)") : QString()));
+    } else if (result.backupsRemoved > 0) {
+        printOut(QStringLiteral("Removed %1 earlier versions from the backups: they open without the new password\n")
+                     .arg(result.backupsRemoved));
     }
     return result.ok();
 }

@@ -193,6 +193,7 @@ constexpr TextEntry kTexts[] = {
     {MessageConflictCopySaved, G, 0, u"The database file could not be written over (see below), so your bookmarks were saved beside it as:", u"无法覆盖数据库文件（见下文），因此您的书签已另存在其旁边:", "conflict_copy_saved"},
     {MessagePartlyLoadedOpened, G, 0, u"Only part of this database could be read. It will not be written over; use Save As to keep what was read.", u"该数据库只读取了一部分。它不会被覆盖；请用“另存为”保存已读取的内容。", "partly_loaded_opened"},
     {MessagePasswordIsNoEncryption, G, 0, u"The password is an access gate, not encryption: anyone who has this program can read the file without it.", u"密码只是访问限制，并非加密：拥有本程序的人无需密码即可读取该文件。", "password_is_no_encryption"},
+    {MessageBackupsGoWithNewPassword, G, 0, u"The earlier versions of this database kept as backups open without this password: the save that sets it removes them.", u"此数据库作为备份保留的早期版本无需此密码即可打开：设置密码的那次保存会删除它们。", "backups_go_with_new_password"},
     {MessageNestingLimit, G, 0, u"Folders nest at most %1 levels deep, so nothing can go there. Nothing was changed.", u"文件夹最多只能嵌套 %1 层，因此那里不能再放入项目。未做任何更改。", "nesting_limit"},
     {MessageGrabNestingLimit, G, 0, u"Folders nest at most %1 levels deep, so the page was added to the nearest folder that can hold it:", u"文件夹最多只能嵌套 %1 层，因此该网页已添加到能容纳它的最近的文件夹:", "grab_nesting_limit"},
 

@@ -191,6 +191,7 @@ enum class Text {
     MessageConflictCopySaved,
     MessagePartlyLoadedOpened,
     MessagePasswordIsNoEncryption,
+    MessageBackupsGoWithNewPassword,
     MessageNestingLimit,
     MessageGrabNestingLimit,
 

@@ -52,7 +52,8 @@ void SetPasswordDialog::retranslate() {
     oldLabel_->setText(context_.text(foundation::Text::PanelOldPassword));
     newLabel_->setText(context_.text(foundation::Text::PanelNewPassword));
     confirmLabel_->setText(context_.text(foundation::Text::PanelConfirmPassword));
-    notice_->setText(context_.text(foundation::Text::MessagePasswordIsNoEncryption));
+    notice_->setText(context_.text(foundation::Text::MessagePasswordIsNoEncryption) + QStringLiteral("\n\n") +
+                     context_.text(foundation::Text::MessageBackupsGoWithNewPassword));
     buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(foundation::Text::PanelOk));
     buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(foundation::Text::PanelCancel));
 }

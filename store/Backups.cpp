@@ -141,6 +141,14 @@ void DatabaseBackups::rotate(const QDateTime& now) {
     }
 }
 
+int DatabaseBackups::removeAll() {
+    int removed = 0;
+    for (const BackupEntry& entry : list()) {
+        removed += QFile::remove(entry.path) ? 1 : 0;
+    }
+    return removed;
+}
+
 QString DatabaseBackups::restore(const BackupEntry& entry, const QString& databasePath, const QDateTime& now) {
     QByteArray restored;
     if (const platform::ReadOutcome read = platform::readRegularFile(entry.path, kMaxDatabaseFileBytes, restored);

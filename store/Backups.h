@@ -50,6 +50,8 @@ public:
     platform::WriteOutcome keep(const QByteArray& bytes, const QDateTime& now, QString* kept = nullptr);
     // Removes what the policy no longer keeps at `now`.
     void rotate(const QDateTime& now);
+    // Removes every backup of the database; returns how many went.
+    int removeAll();
     // Oldest first.
     std::vector<BackupEntry> list() const;
     // A backup named as list() names it, or by its path.

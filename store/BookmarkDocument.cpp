@@ -75,9 +75,18 @@ void BookmarkDocument::guardCoreDumps() {
     }
 }
 
+namespace {
+
+std::optional<PasswordVerifier> protectionOf(const DatabaseHeader& header) {
+    return header.passwordSet == 1 ? std::optional(header.storedVerifier()) : std::nullopt;
+}
+
+} // namespace
+
 void BookmarkDocument::forgetDisk() {
     diskKey_.clear();
     diskFacts_ = {};
+    diskProtection_.reset();
     partial_ = false;
     partialReason_.clear();
 }
@@ -274,6 +283,7 @@ FileResult BookmarkDocument::open(const QString& path, const PasswordPrompt& ask
         setModified(false);
         diskKey_ = fileKey(path);
         diskFacts_ = file_.fileFacts();
+        diskProtection_ = protectionOf(file_.header());
         partial_ = result.partial;
         partialReason_ = result.partial ? result.reason : QString();
     } else {
@@ -314,6 +324,7 @@ FileResult BookmarkDocument::reload(const PasswordPrompt& askPassword) {
     Q_EMIT headerChanged();
     diskKey_ = fileKey(path_);
     diskFacts_ = file_.fileFacts();
+    diskProtection_ = protectionOf(file_.header());
     partial_ = result.partial;
     partialReason_ = result.partial ? result.reason : QString();
     backedByFile_ = true;
@@ -410,8 +421,12 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
     }
     const QDateTime now = tree_.now();
     DatabaseBackups backups(key, backups_);
+    // The versions kept so far open without the password just set (or with the old one): they go,
+    // and so does the file this save replaces, instead of outliving the protection as backups.
+    const std::optional<PasswordVerifier> protection = protectionOf(file_.header());
+    const bool newProtection = ownFile && protection && protection != diskProtection_;
     QString kept;
-    if (read.ok() && backups_.enabled) {
+    if (read.ok() && backups_.enabled && !newProtection) {
         const platform::WriteOutcome backedUp = backups.keep(current, now, &kept);
         if (!backedUp) {
             return {
@@ -428,14 +443,18 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
         }
         return result;
     }
-    if (backups_.enabled) {
+    FileResult saved = result;
+    if (newProtection) {
+        saved.backupsRemoved = backups.removeAll();
+    } else if (backups_.enabled) {
         backups.rotate(now);
     }
     diskKey_ = key;
     diskFacts_ = file_.fileFacts();
+    diskProtection_ = protection;
     partial_ = false;
     partialReason_.clear();
-    return result;
+    return saved;
 }
 
 QString BookmarkDocument::conflictCopyPath(const QString& path, const QDateTime& when) {

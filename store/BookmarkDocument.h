@@ -169,6 +169,8 @@ private:
     // The file last read or written, by its key, as it was then.
     QString diskKey_;
     platform::FileFacts diskFacts_;
+    // The password verifier of the file as last read or written; none while it had no password.
+    std::optional<PasswordVerifier> diskProtection_;
     BackupPolicy backups_;
     QString lockFolder_;
     std::chrono::milliseconds lockWait_{std::chrono::seconds(10)};

@@ -39,6 +39,9 @@ struct FileResult {
     QString reason{};
     // A load that succeeded with records missing or a damaged member; `reason` says what.
     bool partial = false;
+    // A save that set or changed the password removed this many earlier versions from the
+    // backups: they were readable without it.
+    int backupsRemoved = 0;
 
     bool ok() const { return error == FileError::None; }
     explicit operator bool() const { return ok(); }

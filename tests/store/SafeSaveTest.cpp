@@ -122,6 +122,42 @@ TEST_F(SafeSaveTest, EverySaveKeepsTheReplacedFileAndRotates) {
     EXPECT_EQ(backups.list().size(), 11u);
 }
 
+// Versions that open without the password just set (or with the one it replaced) do not outlive
+// the protection as backups; later saves keep backups again, and removing the password removes
+// nothing.
+TEST_F(SafeSaveTest, SettingOrChangingThePasswordRemovesTheEarlierBackups) {
+    auto doc = savedDatabase({QStringLiteral("first")});
+    const auto saveAt = [&](int minute) {
+        now = now.addSecs(60 * minute);
+        return doc->save();
+    };
+    addLink(*doc, QStringLiteral("second"));
+    ASSERT_TRUE(saveAt(1));
+    const DatabaseBackups backups(db, policy);
+    ASSERT_EQ(backups.list().size(), 1u);
+
+    ASSERT_EQ(doc->setPassword({}, QStringLiteral("secret")), PasswordChange::Changed);
+    const FileResult protectedSave = saveAt(2);
+    ASSERT_TRUE(protectedSave);
+    EXPECT_EQ(protectedSave.backupsRemoved, 1);
+    EXPECT_TRUE(backups.list().empty());
+
+    addLink(*doc, QStringLiteral("third"));
+    const FileResult later = saveAt(3);
+    EXPECT_EQ(later.backupsRemoved, 0);
+    EXPECT_EQ(backups.list().size(), 1u);
+
+    ASSERT_EQ(doc->setPassword(QStringLiteral("secret"), QStringLiteral("other")), PasswordChange::Changed);
+    EXPECT_EQ(saveAt(4).backupsRemoved, 1);
+    EXPECT_TRUE(backups.list().empty());
+
+    addLink(*doc, QStringLiteral("fourth"));
+    ASSERT_TRUE(saveAt(5));
+    ASSERT_EQ(doc->setPassword(QStringLiteral("other"), {}), PasswordChange::Changed);
+    EXPECT_EQ(saveAt(6).backupsRemoved, 0);
+    EXPECT_EQ(backups.list().size(), 2u);
+}
+
 TEST_F(SafeSaveTest, RestorePutsABackupBackAndKeepsTheCurrentFile) {
     auto doc = savedDatabase({QStringLiteral("first")});
     const QByteArray first = bytes();
