@@ -463,6 +463,72 @@ TEST_F(DatabaseFileTest, FailedSaveLeavesThePreviousFileIntact) {
     EXPECT_NE(readFile(path()), before);
 }
 
+// A save is durable only when the new file is on the disk before it takes the old one's name,
+// and the name itself is on the disk after; a crash in between leaves the old file or the new one.
+TEST_F(DatabaseFileTest, SaveSyncsTheFileBeforeTheRenameAndTheFolderAfter) {
+    BookmarkTree tree;
+    buildTree(tree, {"A", "  B"});
+    DatabaseFile file;
+    ASSERT_TRUE(file.save(path(), tree));
+    buildTree(tree, {"C"});
+
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    std::vector<std::string> steps;
+    ino_t synced = 0;
+    int syncResult = 0;
+    file.setWriteFunction([&steps](int fd, const void* data, std::size_t size) {
+        if (steps.empty() || steps.back() != "write") {
+            steps.emplace_back("write");
+        }
+        return ::write(fd, data, size);
+    });
+    file.setSyncFunctions(
+        [&](int fd) {
+            struct stat info {};
+            EXPECT_EQ(::fstat(fd, &info), 0);
+            if (S_ISDIR(info.st_mode)) {
+                steps.emplace_back(info.st_dev == folder.st_dev && info.st_ino == folder.st_ino
+                                       ? "fsync folder"
+                                       : "fsync another folder");
+            } else {
+                steps.emplace_back("fsync file");
+                synced = info.st_ino;
+            }
+            if (syncResult != 0) {
+                errno = syncResult;
+                return -1;
+            }
+            return ::fsync(fd);
+        },
+        [&](const char* from, const char* to) {
+            struct stat info {};
+            EXPECT_EQ(::stat(from, &info), 0);
+            steps.emplace_back(info.st_ino == synced ? "rename the synced file" : "rename another file");
+            return ::rename(from, to);
+        });
+
+    ASSERT_TRUE(file.save(path(), tree));
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "fsync file", "rename the synced file", "fsync folder"}));
+    struct stat saved {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &saved), 0);
+    EXPECT_EQ(saved.st_ino, synced) << "the synced file is the database now";
+    BookmarkTree loaded;
+    DatabaseFile reader;
+    ASSERT_TRUE(reader.load(path(), loaded, kNoPromptExpected));
+    EXPECT_EQ(shape(loaded), "A(B),C");
+
+    // A file the disk does not take never replaces the old one.
+    const QByteArray current = readFile(path());
+    steps.clear();
+    syncResult = EIO;
+    buildTree(tree, {"D"});
+    const FileResult failed = file.save(path(), tree);
+    EXPECT_EQ(failed.error, FileError::CannotWrite);
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "fsync file"}));
+    EXPECT_EQ(readFile(path()), current);
+}
+
 TEST_F(DatabaseFileTest, SaveKeepsTheModeOfAnExistingFile) {
     BookmarkTree tree;
     buildTree(tree, {"A"});
