@@ -1,6 +1,7 @@
 #include "shell/CInstanceChecker.h"
 
 #include "panel/PanelTestSupport.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -300,32 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RawCase{"endless line", QByteArray(100000, 'a'), {}},
                     RawCase{"line too long", QByteArray("open ") + QByteArray(10000, 'a') + '\n', {}}));
 
-// Sets an environment variable, or removes it for an empty value, until the end of the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QString& value)
-        : name_(name), saved_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
-        if (value.isEmpty()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, QFile::encodeName(value));
-        }
-    }
-    ~ScopedVariable() {
-        if (saved_) {
-            qputenv(name_, *saved_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<QByteArray> saved_;
-};
-
 enum class Chosen { RuntimeFolder, TempFolder, None };
 
 struct FolderCase {
@@ -356,8 +331,9 @@ TEST_P(InstanceCheckerFolderTest, LockAndSocketLiveWhereOnlyTheUserReaches) {
     if (!GetParam().prepare(runtime, fallback)) {
         GTEST_SKIP() << "cannot set this case up here";
     }
-    const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", GetParam().runtimeSet ? runtime : QString());
-    const ScopedVariable tempVariable("TMPDIR", temp);
+    const ScopedEnvironment variables(
+        {{"XDG_RUNTIME_DIR", GetParam().runtimeSet ? QFile::encodeName(runtime) : QByteArray()},
+         {"TMPDIR", QFile::encodeName(temp)}});
 
     CInstanceChecker checker;
     EXPECT_FALSE(checker.isAnotherCopyRunning());
