@@ -67,8 +67,9 @@ public:
         fd_ = -1;
         return closed;
     }
-    bool renameTo(const QByteArray& target) {
-        renamed_ = ::rename(name_.constData(), target.constData()) == 0;
+    bool renameTo(const QByteArray& target, const RenameFunction& rename) {
+        renamed_ = (rename ? rename(name_.constData(), target.constData())
+                           : ::rename(name_.constData(), target.constData())) == 0;
         return renamed_;
     }
 
@@ -108,11 +109,15 @@ mode_t permissionsFor(const struct stat* existing, NewFilePermissions wanted) {
     return wanted == NewFilePermissions::OwnerOnly ? S_IRUSR | S_IWUSR : static_cast<mode_t>(permissionsUnderUmask());
 }
 
-void syncFolder(const QByteArray& target) {
+int syncFile(int fd, const SyncFunction& sync) {
+    return sync ? sync(fd) : ::fsync(fd);
+}
+
+void syncFolder(const QByteArray& target, const SyncFunction& sync) {
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        syncFile(fd, sync);
         ::close(fd);
     }
 }
@@ -138,7 +143,7 @@ WriteOutcome writeInPlace(const QByteArray& target, std::span<const std::uint8_t
     }
     WriteOutcome outcome;
     if (!writeAll(fd, bytes, options.write) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
-        ::fsync(fd) != 0) {
+        syncFile(fd, options.sync) != 0) {
         outcome.error = failure();
     } else {
         outcome.written = factsOfWritten(fd, bytes, options.withDigest);
@@ -247,15 +252,15 @@ WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8
     }
     WriteOutcome outcome;
     if (::fchmod(temporary.fd(), permissionsFor(exists ? &existing : nullptr, options.permissions)) != 0 ||
-        !writeAll(temporary.fd(), bytes, options.write) || ::fsync(temporary.fd()) != 0) {
+        !writeAll(temporary.fd(), bytes, options.write) || syncFile(temporary.fd(), options.sync) != 0) {
         return {failure()};
     }
     // The inode keeps its identity through the rename, so these facts are the target's afterwards.
     outcome.written = factsOfWritten(temporary.fd(), bytes, options.withDigest);
-    if (!temporary.closeFile() || !temporary.renameTo(target)) {
+    if (!temporary.closeFile() || !temporary.renameTo(target, options.rename)) {
         return {failure()};
     }
-    syncFolder(target);
+    syncFolder(target, options.sync);
     removeStaleTemporaries(QFileInfo(resolved).absolutePath());
     return outcome;
 }

@@ -15,6 +15,10 @@ namespace mv::platform {
 
 // The write(2) the saver uses; tests put one in that fails after some bytes.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+// The fsync(2) and rename(2) the saver uses: only a test can tell whether a save reaches the disk
+// before it replaces the old file, so tests put in ones that note the order of the steps.
+using SyncFunction = std::function<int(int fd)>;
+using RenameFunction = std::function<int(const char* from, const char* to)>;
 
 enum class NewFilePermissions {
     OwnerOnly,   // databases and backups: read and write for the owner alone
@@ -27,6 +31,9 @@ struct WriteOptions {
     WriteOptions(WriteFunction function) : write(std::move(function)) {} // NOLINT(google-explicit-constructor)
 
     WriteFunction write{};
+    // Empty: the system's own.
+    SyncFunction sync{};
+    RenameFunction rename{};
     NewFilePermissions permissions = NewFilePermissions::OwnerOnly;
     // A file that has other names (hard links) cannot be replaced without parting it from them. Only
     // when this is set is it written in place, so that every name sees the new content; otherwise it

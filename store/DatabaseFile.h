@@ -96,6 +96,11 @@ public:
 
     // For tests of failing storage.
     void setWriteFunction(platform::WriteFunction write) { write_.write = std::move(write); }
+    // For tests of the order in which a save reaches the disk.
+    void setSyncFunctions(platform::SyncFunction sync, platform::RenameFunction rename) {
+        write_.sync = std::move(sync);
+        write_.rename = std::move(rename);
+    }
 
 private:
     FileResult loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword);

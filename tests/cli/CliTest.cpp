@@ -2,12 +2,12 @@
 #include "platform/FileLock.h"
 #include "store/BookmarkDocument.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,14 +234,9 @@ TEST_F(CliTest, ChangeWaitsForTheLockAndNamesItsHolder) {
     holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), mv::platform::FileLock::lockFilePath(folder, key),
                                            QStringLiteral("sleep"), QStringLiteral("60")});
     ASSERT_TRUE(holder.waitForStarted());
-    bool heldByFlock = false;
-    for (int tries = 0; tries < 1000 && !heldByFlock; ++tries) {
-        heldByFlock = !mv::platform::FileLock::acquire(folder, key, std::chrono::milliseconds(0)).isHeld();
-        if (!heldByFlock) {
-            QThread::msleep(10);
-        }
-    }
-    ASSERT_TRUE(heldByFlock);
+    ASSERT_TRUE(mv::test::pollUntil(
+        [&] { return !mv::platform::FileLock::acquire(folder, key, std::chrono::milliseconds(0)).isHeld(); },
+        std::chrono::seconds(10)));
     EXPECT_EQ(cli(addArguments(db, QStringLiteral("blocked"))).exitCode, 1);
     holder.kill();
     holder.waitForFinished();
@@ -324,9 +319,8 @@ TEST_F(CliTest, FailuresSaySoPlainly) {
 } // namespace
 
 #include "foundation/AppSettings.h"
+#include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
-
-#include <QTcpServer>
 
 namespace {
 
@@ -375,11 +369,8 @@ TEST_F(CliCheckTest, NothingBrokenExitsZeroAndNoNetworkExitsTwo) {
     addLink(QStringLiteral("Fine"), server.url(QStringLiteral("/ok")));
     EXPECT_EQ(cli({QStringLiteral("check"), db, QStringLiteral("--skip-connectivity-test")}).exitCode, 0);
 
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 refused = probe.serverPort();
-    probe.close();
-    pointConnectivityTestAt(refused);
+    const mv::test::ClosedPort refused;
+    pointConnectivityTestAt(refused.port());
     const Result offline = cli({QStringLiteral("check"), db});
     EXPECT_EQ(offline.exitCode, 2);
     EXPECT_TRUE(offline.err.contains(QStringLiteral("Please contact to internet before checking !")));

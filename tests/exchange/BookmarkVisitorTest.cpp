@@ -5,12 +5,12 @@
 #include "store/Fingerprint.h"
 
 #include "support/MutableTree.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -108,20 +108,20 @@ TEST(SystemShell, HandsTheAddressToXdgOpenWithoutAShell) {
     const QString fake = home.writeFile(QStringLiteral("bin/xdg-open"),
                                         "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + QFile::encodeName(log) + "\"\n");
     QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray savedPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(home.path(QStringLiteral("bin"))) + ":" + savedPath);
+    mv::test::ScopedEnvironment path;
+    path.set("PATH", QFile::encodeName(home.path(QStringLiteral("bin"))) + ":" + qgetenv("PATH"));
 
     const QString address = QStringLiteral("https://example.test/?q=a b;$(touch x)");
     ASSERT_TRUE(platform::makeSystemShell()->openAddress(address));
-    const QDeadlineTimer deadline(10000);
-    while (!QFile::exists(log) && !deadline.hasExpired()) {
-        QThread::msleep(20);
-    }
-    QThread::msleep(50);
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), address + QLatin1Char('\n')) << "one argument, passed as it is";
-    qputenv("PATH", savedPath);
+    // The fake ends its one line with a newline: the line is whole once that is there.
+    QByteArray opened;
+    ASSERT_TRUE(mv::test::pollUntil(
+        [&] {
+            opened = mv::test::readFile(log);
+            return opened.endsWith('\n');
+        },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(QString::fromUtf8(opened), address + QLatin1Char('\n')) << "one argument, passed as it is";
 }
 
 } // namespace

@@ -4,14 +4,15 @@
 #include "store/BookmarkTree.h"
 #include "store/Fingerprint.h"
 
+#include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -40,51 +41,23 @@ public:
 // Test timeouts: a stalled server is given up on within a few seconds.
 const platform::HttpTimeouts kTimeouts{3, 1};
 
-quint16 refusedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 // Clears the proxy variables for its lifetime and puts back what was there, so that a proxy set up
 // on the machine never sees the tests' loopback requests; tests set the ones they need.
 class ProxyEnvironment {
 public:
-    ProxyEnvironment() {
-        for (const char* name : kNames) {
-            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-        }
-        clear();
-    }
-    ~ProxyEnvironment() {
-        for (const Saved& variable : saved_) {
-            if (variable.set) {
-                qputenv(variable.name, variable.value);
-            } else {
-                qunsetenv(variable.name);
-            }
-        }
-    }
-    ProxyEnvironment(const ProxyEnvironment&) = delete;
-    ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
+    ProxyEnvironment() { clear(); }
 
     void clear() {
         for (const char* name : kNames) {
-            qunsetenv(name);
+            variables_.set(name, QByteArray());
         }
     }
+    void set(const char* name, const QByteArray& value) { variables_.set(name, value); }
 
 private:
     static constexpr const char* kNames[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
                                              "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
-    struct Saved {
-        const char* name;
-        bool set;
-        QByteArray value;
-    };
-    std::vector<Saved> saved_;
+    test::ScopedEnvironment variables_;
 };
 
 class LinkCheckerTest : public testing::Test {
@@ -217,7 +190,8 @@ TEST_F(LinkCheckerTest, EachKindOfAnswer) {
     server.answer(QStringLiteral("/auth"), {401});
     server.answer(QStringLiteral("/huge"), {200, {}, {}, 0, LoopbackResponse::Behaviour::HugeBody});
     server.answer(QStringLiteral("/stall"), {200, {}, {}, 0, LoopbackResponse::Behaviour::Stall});
-    const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(refusedPort());
+    const test::ClosedPort closed;
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(closed.port());
 
     struct Case {
         QString address;
@@ -387,10 +361,8 @@ TEST_F(LinkCheckerTest, RowsOfItemsDeletedWhileTheRunIsBusyNeverArrive) {
     ASSERT_TRUE(run.start());
     // Delete while requests are in flight; the event loop has not run yet, so every row still
     // waits to be delivered and meets the tree without the deleted items.
-    const QDeadlineTimer deadline(10000);
-    while (server.requests() < exchange::kCheckWorkers && !deadline.hasExpired()) {
-        QThread::msleep(5);
-    }
+    ASSERT_TRUE(
+        test::pollUntil([&] { return server.requests() >= exchange::kCheckWorkers; }, std::chrono::seconds(10)));
     tree.deleteItems(doomed);
     waitForSummary();
     run.wait();
@@ -472,9 +444,10 @@ TEST_F(LinkCheckerTest, ARunCanBeStartedAgainAfterItsSummary) {
 
 TEST_F(LinkCheckerTest, WorkersUseTheProxyOfTheEnvironment) {
     server.answerOthers({404});
-    qputenv("http_proxy", server.url(QString()).toLatin1());
+    proxies.set("http_proxy", server.url(QString()).toLatin1());
     // Nothing listens there; only the proxy can answer for it.
-    const QString address = QStringLiteral("http://127.0.0.1:%1/through").arg(refusedPort());
+    const test::ClosedPort closed;
+    const QString address = QStringLiteral("http://127.0.0.1:%1/through").arg(closed.port());
     link(address);
     runCheck();
     EXPECT_TRUE(server.requestedPaths().contains(address));
@@ -483,9 +456,11 @@ TEST_F(LinkCheckerTest, WorkersUseTheProxyOfTheEnvironment) {
 
 TEST_F(LinkCheckerTest, ConnectivityTestReachesTheProxyTheWorkersWouldUse) {
     const QByteArray proxy = server.url(QString()).toLatin1();
-    const QByteArray deadProxy = QByteArray("http://127.0.0.1:") + QByteArray::number(refusedPort());
+    const test::ClosedPort deadProxyPort;
+    const QByteArray deadProxy = QByteArray("http://127.0.0.1:") + QByteArray::number(deadProxyPort.port());
     const quint16 listening = server.port();
-    const quint16 closed = refusedPort();
+    const test::ClosedPort closedPort;
+    const quint16 closed = closedPort.port();
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, QByteArray>> environment;
@@ -506,7 +481,7 @@ TEST_F(LinkCheckerTest, ConnectivityTestReachesTheProxyTheWorkersWouldUse) {
     for (const Case& c : cases) {
         proxies.clear();
         for (const auto& [name, value] : c.environment) {
-            qputenv(name, value);
+            proxies.set(name, value);
         }
         EXPECT_EQ(exchange::testInternetConnection(QStringLiteral("127.0.0.1"), c.port, 2), c.reached) << c.what;
     }

@@ -5,10 +5,12 @@
 #include "store/BookmarkTree.h"
 #include "store/Fingerprint.h"
 #include "store/IsoLocalTime.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -137,10 +139,12 @@ TEST(JsonListing, SameBytesAsTheWholeDocument) {
 // The stored clock readings written in the local zone, also at the edges of daylight saving time,
 // where a reading may not exist (the clock jumps forward) or exist twice.
 TEST(IsoLocalTime, SameTextAsAConversionPerTime) {
-    const QByteArray zone = qgetenv("TZ");
+    // The C library reads TZ again only when asked: after the variable comes back too.
+    const auto zoneBack = qScopeGuard([] { tzset(); });
+    mv::test::ScopedEnvironment zone;
     for (const char* name : {"Europe/Berlin", "America/Santiago", "UTC"}) {
         SCOPED_TRACE(name);
-        qputenv("TZ", name);
+        zone.set("TZ", name);
         tzset();
         store::IsoLocalTime times;
         const store::SystemTime cases[] = {
@@ -163,8 +167,6 @@ TEST(IsoLocalTime, SameTextAsAConversionPerTime) {
             EXPECT_EQ(QString::fromLatin1(times.text(time)), isoTime(time));
         }
     }
-    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
-    tzset();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/DesktopEntries.h"
 #include "store/BookmarkRecord.h"
 
+#include "support/ScopedEnvironment.h"
 #include "support/TestHome.h"
 
 #include <QFile>
@@ -199,7 +200,8 @@ TEST(BrowserRegistry, BuiltInIconsAreSixteenPixelImages) {
 
 TEST(DesktopEntries, TheIconOfTheEntryThatRunsTheExecutable) {
     mv::test::TestHome home;
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(home.path(QStringLiteral("system"))));
+    const mv::test::ScopedEnvironment system(
+        {{"XDG_DATA_DIRS", QFile::encodeName(home.path(QStringLiteral("system")))}});
     const QString browser = home.writeFile(QStringLiteral("bin/mybrowser"), "#!");
     QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     home.writeFile(QStringLiteral("system/applications/other.desktop"),
@@ -208,7 +210,6 @@ TEST(DesktopEntries, TheIconOfTheEntryThatRunsTheExecutable) {
                    "[Desktop Entry]\nName=Mine\nExec=\"" + QFile::encodeName(browser) + "\" %U\nIcon=mybrowser-icon\n");
     EXPECT_EQ(mv::platform::desktopEntryIcon(browser), QStringLiteral("mybrowser-icon"));
     EXPECT_FALSE(mv::platform::desktopEntryIcon(home.path(QStringLiteral("bin/unknown"))));
-    qunsetenv("XDG_DATA_DIRS");
 }
 
 } // namespace

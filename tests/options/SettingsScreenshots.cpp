@@ -1,6 +1,6 @@
 // Takes the screenshots of the settings pages and of the shipped skins in docs/screenshots/: the
 // MARKVAULT_SCREENSHOTS variable names the folder, and the language is the system's, e.g.
-//   MARKVAULT_SCREENSHOTS=docs/screenshots LC_ALL=zh_CN.UTF-8 build/bin/window_tests
+//   MARKVAULT_SCREENSHOTS=docs/screenshots LC_ALL=zh_CN.UTF-8 build/bin/widget_screenshots
 //       --gtest_filter='SettingsScreenshots.*'
 #include "foundation/LocalisedText.h"
 #include "options/CPageOption.h"

@@ -2,6 +2,7 @@
 
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,8 +54,10 @@ void ensureWidgets() {
     if (QApplication::instance() != nullptr) {
         return;
     }
+    // Only the application is told to draw off screen: programs a test starts choose for themselves.
+    ScopedEnvironment platform;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        platform.set("QT_QPA_PLATFORM", "offscreen");
     }
     static int argc = 1;
     static char name[] = "panel_tests";

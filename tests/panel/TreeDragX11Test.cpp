@@ -3,18 +3,20 @@
 // the part that shows the tree, because the rest of the tests draw off screen.
 #include "panel/TreeWidgetSupport.h"
 #include "store/TreeTestSupport.h"
+#include "support/TestHome.h"
+#include "support/WaitUntil.h"
+#include "support/XvfbDesktop.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 using namespace mv;
 using panel::TreeHitRegion;
@@ -23,118 +25,28 @@ namespace {
 
 constexpr char kChildVariable[] = "MARKVAULT_X11_DRAG_CHILD";
 
-bool runs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// Xvfb and openbox on a display of their own for the life of the object.
-class PrivateDesktop {
-public:
-    PrivateDesktop() {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xdpyinfo", "xprop"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                problem_ =
-                    QStringLiteral("%1 is not installed (scripts/install-deps installs it)").arg(QLatin1String(tool));
-                return;
-            }
-        }
-        if (!startServer()) {
-            problem_ = QStringLiteral("no X server could be started with Xvfb");
-            return;
-        }
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert(QStringLiteral("DISPLAY"), display_);
-        environment_.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        windowManager_.setProcessEnvironment(environment_);
-        quiet(windowManager_);
-        windowManager_.start(QStringLiteral("openbox"), {});
-        // openbox publishes its stacking list at the end of its start; a window shown earlier may
-        // never be managed.
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (runs(QStringLiteral("sh"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("xprop -root _NET_CLIENT_LIST_STACKING | grep -q 'window id'")},
-                     environment_)) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        problem_ = QStringLiteral("openbox did not start on the X server");
-    }
-
-    ~PrivateDesktop() {
-        for (QProcess* process : {&windowManager_, &server_}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(3000)) {
-                    process->kill();
-                    process->waitForFinished(3000);
-                }
-            }
-        }
-    }
-
-    PrivateDesktop(const PrivateDesktop&) = delete;
-    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
-
-    // Empty when the desktop is up; otherwise why it is not.
-    const QString& problem() const { return problem_; }
-    const QProcessEnvironment& environment() const { return environment_; }
-
-private:
-    // Nobody reads what the server and the window manager say; a full pipe would stop them.
-    static void quiet(QProcess& process) {
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-    }
-
-    bool startServer() {
-        for (int number = 171; number < 200; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-                continue;
-            }
-            display_ = QStringLiteral(":%1").arg(number);
-            quiet(server_);
-            server_.start(QStringLiteral("Xvfb"),
-                          {display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!server_.waitForStarted(5000)) {
-                return false;
-            }
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("DISPLAY"), display_);
-            for (int attempt = 0; attempt < 100 && server_.state() == QProcess::Running; ++attempt) {
-                if (runs(QStringLiteral("xdpyinfo"), {}, environment)) {
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            server_.kill();
-            server_.waitForFinished(3000); // another server may have taken the number meanwhile
-        }
-        return false;
-    }
-
-    QProcess server_;
-    QProcess windowManager_;
-    QString display_;
-    QProcessEnvironment environment_;
-    QString problem_;
-};
-
 TEST(TreeDragOnX11, ARealPointerDragMovesTheItems) {
     if (qEnvironmentVariableIsSet(kChildVariable)) {
         GTEST_SKIP() << "this is the X client's run";
     }
     test::ensureWidgets();
-    const PrivateDesktop desktop;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        GTEST_SKIP() << "xdotool is not installed (scripts/install-deps installs it)";
+    }
+    const test::TestHome home;
+    const test::XvfbDesktop desktop({});
     if (!desktop.problem().isEmpty()) {
         GTEST_SKIP() << desktop.problem().toStdString();
     }
+    // openbox publishes its stacking list at the end of its start; a window shown earlier may
+    // never be managed.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const auto stacking = desktop.output(
+                QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+            return stacking && stacking->contains("window id");
+        },
+        std::chrono::seconds(10)));
     QProcessEnvironment environment = desktop.environment();
     environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -163,7 +75,8 @@ TEST_F(TreeDragOnX11Client, DragsAndDrops) {
     }
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    QTest::qWait(300); // the window manager's placement settles
+    // The frame comes with the window manager's placement: the positions below hold from then on.
+    QTRY_VERIFY_WITH_TIMEOUT(!view->windowHandle()->frameMargins().isNull(), 5000);
     test::setState(tree(), {"A1,B", "B", ""});
     QSignalSpy status(view.get(), &panel::CMultiTree::statusTextChanged);
 

@@ -1,6 +1,7 @@
 // Takes the screenshots of the bookmark tree in docs/screenshots/ from the real widget on an X
-// server: MARKVAULT_SCREENSHOTS names the folder, and the language is the system's (LANG), e.g.
-//   MARKVAULT_SCREENSHOTS=docs/screenshots with-desktop build/bin/panel_tests --gtest_filter='TreeScreenshots.*'
+// server (scripts/window-screenshots runs it): MARKVAULT_SCREENSHOTS names the folder, and the
+// language is the system's (LANG), e.g.
+//   MARKVAULT_SCREENSHOTS=docs/screenshots with-desktop build/bin/widget_screenshots --gtest_filter='TreeScreenshots.*'
 #include "foundation/LocalisedText.h"
 #include "panel/CMultiTree.h"
 #include "panel/PanelTestSupport.h"
@@ -127,6 +128,9 @@ TEST_F(TreeScreenshots, ForTheDocs) {
         GTEST_SKIP() << "takes the documentation's screenshots when MARKVAULT_SCREENSHOTS names a folder, on X11";
     }
     build();
+    if (HasFatalFailure()) {
+        return; // no window to take pictures of
+    }
     test::Pointer pointer(tree->viewport());
 
     // Marks of their own, independent of the focus, and a Ctrl rubber band adding to them.

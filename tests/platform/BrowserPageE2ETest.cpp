@@ -192,6 +192,10 @@ TEST_F(BrowserPage, TheShownTabOfARealBrowserIsRead) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    // The build lists the tests on machines without the browsers too.
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
     const QString browser = browserProgram();
     if (QStandardPaths::findExecutable(browser).isEmpty()) {
         std::cout << "SKIP: " << browser.toStdString() << " is not installed (scripts/install-deps installs it)\n";

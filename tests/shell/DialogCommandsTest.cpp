@@ -7,8 +7,9 @@
 #include "store/ZipArchive.h"
 #include "widgets/MessageBoxes.h"
 
+#include "support/ClosedPort.h"
+
 #include <QCoreApplication>
-#include <QTcpServer>
 #include <QWidget>
 
 using namespace mv;
@@ -39,12 +40,6 @@ QByteArray updateReply(int major, int minor) {
     block[25] = static_cast<std::uint8_t>(minor);
     const auto zip = store::buildZip({{"mvd", block}});
     return {reinterpret_cast<const char*>(zip->data()), static_cast<qsizetype>(zip->size())};
-}
-
-quint16 refusedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 class DialogCommandsTest : public test::DialogTest {
@@ -96,6 +91,7 @@ protected:
 };
 
 TEST_F(DialogCommandsTest, UpdateResultsAreToldAsTheCheckFoundThem) {
+    const test::ClosedPort closed;
     const QString failed = QStringLiteral("Check for update failed : ");
     const QString upToDate = QStringLiteral("Your version of Markvault is up to date .");
     const QString offer =
@@ -125,7 +121,7 @@ TEST_F(DialogCommandsTest, UpdateResultsAreToldAsTheCheckFoundThem) {
             server.answer(QStringLiteral("/download/fup"), *c.answer);
             setSetting("update_site", server.url(QStringLiteral("/")));
         } else {
-            setSetting("update_site", QStringLiteral("http://127.0.0.1:%1/").arg(refusedPort()));
+            setSetting("update_site", QStringLiteral("http://127.0.0.1:%1/").arg(closed.port()));
         }
         const auto commands = makeCommands();
         checkForUpdate(*commands, c.manual);
@@ -162,6 +158,7 @@ TEST_F(DialogCommandsTest, OneUpdateCheckAtATimeAndNoneWhenSwitchedOff) {
 }
 
 TEST_F(DialogCommandsTest, TheCheckDialogsOpenAloneAndLeaveTheDatabaseModified) {
+    const test::ClosedPort closed;
     struct Case {
         int command;
         bool online;
@@ -177,7 +174,7 @@ TEST_F(DialogCommandsTest, TheCheckDialogsOpenAloneAndLeaveTheDatabaseModified) 
         messages.shown.clear();
         dialogs.clear();
         document.setModified(false);
-        setSetting("check_port", c.online ? server.port() : refusedPort());
+        setSetting("check_port", c.online ? server.port() : closed.port());
         const auto commands = makeCommands();
         EXPECT_TRUE(commands->run(c.command));
         if (c.dialog == nullptr) {

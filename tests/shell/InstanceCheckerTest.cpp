@@ -1,6 +1,7 @@
 #include "shell/CInstanceChecker.h"
 
 #include "panel/PanelTestSupport.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -300,32 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RawCase{"endless line", QByteArray(100000, 'a'), {}},
                     RawCase{"line too long", QByteArray("open ") + QByteArray(10000, 'a') + '\n', {}}));
 
-// Sets an environment variable, or removes it for an empty value, until the end of the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QString& value)
-        : name_(name), saved_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
-        if (value.isEmpty()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, QFile::encodeName(value));
-        }
-    }
-    ~ScopedVariable() {
-        if (saved_) {
-            qputenv(name_, *saved_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<QByteArray> saved_;
-};
-
 enum class Chosen { RuntimeFolder, TempFolder, CacheFolder };
 
 struct FolderCase {
@@ -356,10 +331,11 @@ TEST_P(InstanceCheckerFolderTest, LockAndSocketLiveWhereOnlyTheUserReaches) {
     if (!GetParam().prepare(runtime, fallback)) {
         GTEST_SKIP() << "cannot set this case up here";
     }
-    const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", GetParam().runtimeSet ? runtime : QString());
-    const ScopedVariable tempVariable("TMPDIR", temp);
     const QString cache = dir.filePath(QStringLiteral("cache"));
-    const ScopedVariable cacheVariable("XDG_CACHE_HOME", cache);
+    const ScopedEnvironment variables(
+        {{"XDG_RUNTIME_DIR", GetParam().runtimeSet ? QFile::encodeName(runtime) : QByteArray()},
+         {"TMPDIR", QFile::encodeName(temp)},
+         {"XDG_CACHE_HOME", QFile::encodeName(cache)}});
     const QString cacheFolder = cache + QStringLiteral("/Markvault/instance");
 
     CInstanceChecker checker;

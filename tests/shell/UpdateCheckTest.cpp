@@ -2,10 +2,10 @@
 #include "foundation/AppMessage.h"
 #include "store/ZipArchive.h"
 
+#include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QCoreApplication>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -103,10 +103,8 @@ TEST_F(UpdateCheckTest, NotNewerIsReportedOnlyToAManualCheck) {
 }
 
 TEST_F(UpdateCheckTest, ServerDownFailsLoudlyOnlyWhenAsked) {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const QString down = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
-    probe.close();
+    const test::ClosedPort closed;
+    const QString down = QStringLiteral("http://127.0.0.1:%1/").arg(closed.port());
     const std::vector<Posted> manual = check({}, true, down);
     ASSERT_EQ(manual.size(), 1u);
     EXPECT_EQ(manual[0].outcome, 0);

@@ -408,6 +408,114 @@ TEST_F(DamagedFileTest, MemberClaimingAHugeSizeIsRefusedBeforeAllocation) {
     expectFailure(patched);
 }
 
+// A ZIP archive put together byte by byte, apart from the archive code under test, so that a
+// member can declare any size.
+struct RawMember {
+    std::string name;
+    QByteArray data;      // as stored
+    quint16 method;       // 0 stored, 8 deflated
+    quint64 declaredSize; // the inflated size the archive claims
+    quint32 crc;
+};
+
+quint32 crc32Of(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray rawZip(const std::vector<RawMember>& members) {
+    const auto add = [](QByteArray& out, quint64 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+        }
+    };
+    // Signature, version, flags, method, time, date, CRC and both sizes: the fields the local
+    // header and the directory share.
+    const auto common = [&add](QByteArray& out, quint32 signature, const RawMember& member, bool central) {
+        add(out, signature, 4);
+        if (central) {
+            add(out, 20, 2); // made by
+        }
+        add(out, 20, 2); // needed to extract
+        add(out, 0, 2);
+        add(out, member.method, 2);
+        add(out, 0, 2);
+        add(out, 0x21, 2); // 1 January 1980
+        add(out, member.crc, 4);
+        add(out, static_cast<quint64>(member.data.size()), 4);
+        add(out, member.declaredSize, 4);
+        add(out, member.name.size(), 2);
+        add(out, 0, 2); // no extra field
+    };
+    QByteArray archive;
+    QByteArray directory;
+    for (const RawMember& member : members) {
+        const auto offset = static_cast<quint64>(archive.size());
+        common(archive, 0x04034b50, member, false);
+        archive.append(member.name.data(), static_cast<qsizetype>(member.name.size())).append(member.data);
+        common(directory, 0x02014b50, member, true);
+        add(directory, 0, 2 + 2 + 2 + 4); // comment, disk, internal and external attributes
+        add(directory, offset, 4);
+        directory.append(member.name.data(), static_cast<qsizetype>(member.name.size()));
+    }
+    const auto directoryOffset = static_cast<quint64>(archive.size());
+    archive.append(directory);
+    add(archive, 0x06054b50, 4);
+    add(archive, 0, 2 + 2);
+    add(archive, members.size(), 2);
+    add(archive, members.size(), 2);
+    add(archive, static_cast<quint64>(directory.size()), 4);
+    add(archive, directoryOffset, 4);
+    add(archive, 0, 2);
+    return archive;
+}
+
+// The reader's size limit on the payload, one byte past it and right at it. The payload declares
+// its size over compressed bytes enough for deflate to produce it, so that nothing but the limit
+// stands in the way; the header, in the clear, counts no records, so the payload is never
+// inflated and the file stays small.
+TEST_F(DatabaseFileTest, PayloadPastTheSizeLimitIsRefused) {
+    const FormatParameters parameters = formatParameters();
+    const std::vector<std::uint8_t> plain = plainHeader(0);
+    const QByteArray header(reinterpret_cast<const char*>(plain.data()), static_cast<qsizetype>(plain.size()));
+    struct Case {
+        const char* what;
+        quint64 declared;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"one byte past the limit", kMaxMemberBytes + 1, false},
+        {"at the limit", kMaxMemberBytes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Deflate makes at most 1032 bytes of one (and a little at the end).
+        const auto compressed = static_cast<qsizetype>(c.declared / 1032 + 1);
+        writeFile(path(), rawZip({{parameters.headerMemberName(), header, 0, static_cast<quint64>(header.size()),
+                                   crc32Of(header)},
+                                  {parameters.payloadMemberName(), QByteArray(compressed, '\0'), 8, c.declared, 0}}));
+        ASSERT_LT(QFileInfo(path()).size(), kMaxDatabaseFileBytes);
+
+        EXPECT_EQ(DatabaseFile::readHeaderOf(path()).has_value(), c.accepted);
+        BookmarkTree loaded;
+        DatabaseFile reader;
+        const FileResult result = reader.load(path(), loaded, kNoPromptExpected);
+        if (c.accepted) {
+            EXPECT_TRUE(result.ok()) << result.reason.toStdString();
+            EXPECT_TRUE(result.partial) << "more bytes than the header counts";
+        } else {
+            EXPECT_EQ(result.error, FileError::Damaged);
+            EXPECT_TRUE(headerIsZero(reader));
+        }
+    }
+}
+
 TEST_F(DamagedFileTest, ShortPayloadReadsOnlyTheWholeRecordsPresent) {
     // The header claims 3 records; the payload holds 2 and a half.
     std::vector<std::uint8_t> shortPayload(payload.begin(),
@@ -461,6 +569,72 @@ TEST_F(DatabaseFileTest, FailedSaveLeavesThePreviousFileIntact) {
         << "a folder nobody can write into";
     ASSERT_TRUE(file.save(path(), tree));
     EXPECT_NE(readFile(path()), before);
+}
+
+// A save is durable only when the new file is on the disk before it takes the old one's name,
+// and the name itself is on the disk after; a crash in between leaves the old file or the new one.
+TEST_F(DatabaseFileTest, SaveSyncsTheFileBeforeTheRenameAndTheFolderAfter) {
+    BookmarkTree tree;
+    buildTree(tree, {"A", "  B"});
+    DatabaseFile file;
+    ASSERT_TRUE(file.save(path(), tree));
+    buildTree(tree, {"C"});
+
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    std::vector<std::string> steps;
+    ino_t synced = 0;
+    int syncResult = 0;
+    file.setWriteFunction([&steps](int fd, const void* data, std::size_t size) {
+        if (steps.empty() || steps.back() != "write") {
+            steps.emplace_back("write");
+        }
+        return ::write(fd, data, size);
+    });
+    file.setSyncFunctions(
+        [&](int fd) {
+            struct stat info {};
+            EXPECT_EQ(::fstat(fd, &info), 0);
+            if (S_ISDIR(info.st_mode)) {
+                steps.emplace_back(info.st_dev == folder.st_dev && info.st_ino == folder.st_ino
+                                       ? "fsync folder"
+                                       : "fsync another folder");
+            } else {
+                steps.emplace_back("fsync file");
+                synced = info.st_ino;
+            }
+            if (syncResult != 0) {
+                errno = syncResult;
+                return -1;
+            }
+            return ::fsync(fd);
+        },
+        [&](const char* from, const char* to) {
+            struct stat info {};
+            EXPECT_EQ(::stat(from, &info), 0);
+            steps.emplace_back(info.st_ino == synced ? "rename the synced file" : "rename another file");
+            return ::rename(from, to);
+        });
+
+    ASSERT_TRUE(file.save(path(), tree));
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "fsync file", "rename the synced file", "fsync folder"}));
+    struct stat saved {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &saved), 0);
+    EXPECT_EQ(saved.st_ino, synced) << "the synced file is the database now";
+    BookmarkTree loaded;
+    DatabaseFile reader;
+    ASSERT_TRUE(reader.load(path(), loaded, kNoPromptExpected));
+    EXPECT_EQ(shape(loaded), "A(B),C");
+
+    // A file the disk does not take never replaces the old one.
+    const QByteArray current = readFile(path());
+    steps.clear();
+    syncResult = EIO;
+    buildTree(tree, {"D"});
+    const FileResult failed = file.save(path(), tree);
+    EXPECT_EQ(failed.error, FileError::CannotWrite);
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "fsync file"}));
+    EXPECT_EQ(readFile(path()), current);
 }
 
 TEST_F(DatabaseFileTest, SaveKeepsTheModeOfAnExistingFile) {

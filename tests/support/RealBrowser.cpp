@@ -1,6 +1,7 @@
 #include "support/RealBrowser.h"
 
 #include "support/TestHome.h"
+#include "support/WaitUntil.h"
 #include "support/XvfbDesktop.h"
 
 #include <QDir>
@@ -95,11 +96,23 @@ bool RealBrowser::openTab(const QString& address) {
     const auto key = [this](const char* keys) {
         return desktop_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});
     };
-    if (!key("ctrl+t")) {
+    const auto activeTitle = [this] {
+        return desktop_
+            .output(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")})
+            .value_or(QByteArray());
+    };
+    const QByteArray before = activeTitle();
+    // The new tab has opened once the window's title is no longer the shown page's.
+    if (!key("ctrl+t") || !waitUntil(
+                              [&] {
+                                  const QByteArray now = activeTitle();
+                                  return !now.isEmpty() && now != before;
+                              },
+                              std::chrono::seconds(10))) {
         return false;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(1)); // the new tab opens
-    // Chromium's new-tab page may keep the focus from the address bar until asked.
+    // Chromium's new-tab page may keep the focus from the address bar until asked. Where the
+    // focus is cannot be seen from outside the browser: a short pause lets it get there.
     if (!key("ctrl+l")) {
         return false;
     }

@@ -5,8 +5,7 @@
 #include <QTemporaryDir>
 
 #include "support/QtPrinters.h"
-
-#include <map>
+#include "support/ScopedEnvironment.h"
 
 namespace mv::test {
 
@@ -28,7 +27,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    std::map<QByteArray, std::pair<bool, QByteArray>> saved_;
+    ScopedEnvironment variables_;
 };
 
 // A file's bytes; empty when it cannot be read.
