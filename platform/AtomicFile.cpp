@@ -215,7 +215,8 @@ int removeStaleTemporaries(const QString& folder, std::chrono::seconds age) {
     }
     const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(age.count());
     int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
+    // readdir shares nothing across threads but the stream, which is this call's own.
+    while (const dirent* entry = ::readdir(dir)) { // NOLINT(concurrency-mt-unsafe)
         if (!isOurTemporary(entry->d_name)) {
             continue;
         }

@@ -131,7 +131,7 @@ void drop(QLocalSocket* socket) {
 
 } // namespace
 
-CInstanceChecker::CInstanceChecker(QString folder, QObject* parent)
+CInstanceChecker::CInstanceChecker(const QString& folder, QObject* parent)
     : QObject(parent), folder_(folder.isEmpty() ? defaultFolder() : privateFolderAt(folder)) {}
 
 CInstanceChecker::~CInstanceChecker() {

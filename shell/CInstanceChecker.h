@@ -24,7 +24,7 @@ public:
     // "markvault-<uid>" folder in the temp folder, created for the user alone, else (someone else
     // made that one, or opened it) "Markvault/instance" in the user's cache folder. A folder that
     // others can enter or that belongs to someone else is never used.
-    explicit CInstanceChecker(QString folder = {}, QObject* parent = nullptr);
+    explicit CInstanceChecker(const QString& folder = {}, QObject* parent = nullptr);
     ~CInstanceChecker() override;
     CInstanceChecker(const CInstanceChecker&) = delete;
     CInstanceChecker& operator=(const CInstanceChecker&) = delete;

@@ -106,7 +106,7 @@ platform::WriteOutcome DatabaseBackups::keep(const QByteArray& bytes, const QDat
     for (int copy = 2; QFileInfo::exists(path); ++copy) {
         path = folder_ + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(copy) + kEnding;
     }
-    const platform::WriteOutcome written = platform::writeFileAtomically(path, asBytes(bytes));
+    platform::WriteOutcome written = platform::writeFileAtomically(path, asBytes(bytes));
     if (written && kept != nullptr) {
         *kept = path;
     }
