@@ -1,17 +1,14 @@
 #include "support/XvfbDesktop.h"
 
-#include "support/WaitUntil.h"
-
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-#include <chrono>
-
 namespace mv::test {
 namespace {
 
-constexpr int kStartMs = 10000;
+// How often a wait for a desktop program looks whether that program is still running.
+constexpr int kSetterCheckMs = 200;
 constexpr char kAccessibilityLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 
 const char* const kEnteredVariables[] = {"DISPLAY",         "DBUS_SESSION_BUS_ADDRESS",
@@ -90,7 +87,8 @@ bool XvfbDesktop::startServer() {
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                     QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
-    while (!number.contains('\n') && server.waitForReadyRead(kStartMs)) {
+    while (!number.contains('\n') && server.state() != QProcess::NotRunning) {
+        server.waitForReadyRead(kSetterCheckMs);
         number += server.readAllStandardOutput();
     }
     number = number.trimmed();
@@ -104,14 +102,16 @@ bool XvfbDesktop::startServer() {
 bool XvfbDesktop::startWindowManager() {
     QProcess& manager = background(QStringLiteral("openbox"), {});
     manager.setStandardOutputFile(QProcess::nullDevice());
-    return waitForRootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
+    // What a window manager sets once it manages the screen (EWMH).
+    return waitForRootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK"), manager);
 }
 
 bool XvfbDesktop::startAccessibility() {
     QProcess& bus = background(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                                QStringLiteral("--print-address=1")});
     QByteArray address;
-    while (!address.contains('\n') && bus.waitForReadyRead(kStartMs)) {
+    while (!address.contains('\n') && bus.state() != QProcess::NotRunning) {
+        bus.waitForReadyRead(kSetterCheckMs);
         address += bus.readAllStandardOutput();
     }
     address = address.trimmed();
@@ -124,17 +124,34 @@ bool XvfbDesktop::startAccessibility() {
     QProcess& launcher =
         background(QString::fromLatin1(kAccessibilityLauncher), {QStringLiteral("--launch-immediately")});
     launcher.setStandardOutputFile(QProcess::nullDevice());
-    return waitForRootProperty(QStringLiteral("AT_SPI_BUS"));
+    return waitForRootProperty(QStringLiteral("AT_SPI_BUS"), launcher);
 }
 
-bool XvfbDesktop::waitForRootProperty(const QString& name) const {
-    return waitUntil(
-        [&] {
-            const auto value = output(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
-            // A set property prints its type in brackets: "NAME(WINDOW): window id # 0x…", "NAME(STRING) = …".
-            return value && !value->contains("not found") && value->contains('(');
-        },
-        std::chrono::milliseconds(kStartMs));
+bool XvfbDesktop::waitForRootProperty(const QString& name, QProcess& setter) const {
+    // xprop in spy mode prints the root window's properties at once and each one again whenever
+    // the X server says it changed: the wait ends on the server's word, however long a loaded
+    // machine takes to start `setter` (ctest's time-out bounds the test), or when `setter` ends
+    // without setting it. (Spying on the one property would end at once while its name is unknown
+    // to the server.)
+    QProcess spy;
+    spy.setProcessEnvironment(environment_);
+    spy.setStandardErrorFile(QProcess::nullDevice());
+    spy.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy")});
+    // A set property prints its type in brackets: "NAME(WINDOW): window id # 0x…", "NAME(STRING) = …".
+    const QByteArray setLine = name.toLatin1() + '(';
+    bool set = false;
+    QByteArray printed;
+    while (!set && spy.state() != QProcess::NotRunning && !setter.waitForFinished(0)) {
+        spy.waitForReadyRead(kSetterCheckMs);
+        printed += spy.readAllStandardOutput();
+        for (qsizetype end = printed.indexOf('\n'); end >= 0 && !set; end = printed.indexOf('\n')) {
+            set = printed.startsWith(setLine);
+            printed.remove(0, end + 1);
+        }
+    }
+    spy.kill();
+    spy.waitForFinished();
+    return set;
 }
 
 void XvfbDesktop::enter() {
