@@ -7,7 +7,7 @@
 namespace mv::test {
 namespace {
 
-// How often a wait for a desktop program looks whether that program is still running.
+// How often a wait for a desktop program looks again.
 constexpr int kSetterCheckMs = 200;
 constexpr char kAccessibilityLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 
@@ -128,30 +128,19 @@ bool XvfbDesktop::startAccessibility() {
 }
 
 bool XvfbDesktop::waitForRootProperty(const QString& name, QProcess& setter) const {
-    // xprop in spy mode prints the root window's properties at once and each one again whenever
-    // the X server says it changed: the wait ends on the server's word, however long a loaded
-    // machine takes to start `setter` (ctest's time-out bounds the test), or when `setter` ends
-    // without setting it. (Spying on the one property would end at once while its name is unknown
-    // to the server.)
-    QProcess spy;
-    spy.setProcessEnvironment(environment_);
-    spy.setStandardErrorFile(QProcess::nullDevice());
-    spy.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy")});
+    // Asked again and again, with no limit of its own: however long a loaded machine takes to start
+    // `setter`, the wait ends on the X server's word that the property is set (ctest's time-out
+    // bounds the test), or when `setter` ends without setting it. (xprop's spy mode would save the
+    // asking, but it lists the properties before it listens for changes, and misses one set between.)
     // A set property prints its type in brackets: "NAME(WINDOW): window id # 0x…", "NAME(STRING) = …".
     const QByteArray setLine = name.toLatin1() + '(';
-    bool set = false;
-    QByteArray printed;
-    while (!set && spy.state() != QProcess::NotRunning && !setter.waitForFinished(0)) {
-        spy.waitForReadyRead(kSetterCheckMs);
-        printed += spy.readAllStandardOutput();
-        for (qsizetype end = printed.indexOf('\n'); end >= 0 && !set; end = printed.indexOf('\n')) {
-            set = printed.startsWith(setLine);
-            printed.remove(0, end + 1);
+    do {
+        const auto value = output(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
+        if (value && value->startsWith(setLine)) {
+            return true;
         }
-    }
-    spy.kill();
-    spy.waitForFinished();
-    return set;
+    } while (setter.state() != QProcess::NotRunning && !setter.waitForFinished(kSetterCheckMs));
+    return false;
 }
 
 void XvfbDesktop::enter() {
