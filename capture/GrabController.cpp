@@ -50,6 +50,11 @@ GrabController::GrabController(foundation::AppContext& context, panel::CMarkvaul
     reader_.setObjectName(QStringLiteral("page reader"));
     readerHome_.moveToThread(&reader_);
     reader_.start();
+    if (pages_ != nullptr) {
+        // From now on, not only once the first page is read: what the bus sends meanwhile is taken
+        // there rather than left to pile up.
+        QMetaObject::invokeMethod(&readerHome_, [this] { pages_->readOnThisThread(); });
+    }
 }
 
 GrabController::~GrabController() {

@@ -112,6 +112,11 @@ GMainContext* waitingContext() {
 class AtspiPageReader final : public PageReader {
 public:
     PageRead readPage(qint64 pid, const QString& windowTitle, std::chrono::milliseconds budget) override {
+        readOnThisThread();
+        return findPage(pid, windowTitle, Deadline(budget));
+    }
+
+    void readOnThisThread() override {
         GMainContext* reading = g_main_context_get_thread_default();
         if (reading == nullptr) {
             reading = g_main_context_default();
@@ -120,7 +125,6 @@ public:
             atspi_set_main_context(reading);
             handling_ = reading;
         }
-        return findPage(pid, windowTitle, Deadline(budget));
     }
 
 private:
@@ -143,7 +147,9 @@ private:
             if (read.state == PageRead::State::Ready) {
                 return read;
             }
-            best.state = std::max(best.state, read.state);
+            if (read.state > best.state) {
+                best = read;
+            }
         }
         return best;
     }

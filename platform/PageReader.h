@@ -54,6 +54,9 @@ public:
     // takes at most about `budget`, even when the browser hangs. Any one thread may read, but only
     // one at a time: it blocks that thread for the read.
     virtual PageRead readPage(qint64 pid, const QString& windowTitle, std::chrono::milliseconds budget) = 0;
+    // The reads to come run on the calling thread, whose event loop also takes what the
+    // accessibility bus sends between reads.
+    virtual void readOnThisThread() {}
 
     // AT-SPI 2; none when the accessibility bus cannot be reached.
     static std::unique_ptr<PageReader> atspi();
