@@ -24,32 +24,33 @@
 namespace mv::capture {
 namespace {
 
-constexpr int kGrabWindow = 1;
-constexpr int kGrabDrop = 2;
-constexpr int kTogglePanel = 3;
+using exchange::IntakeOutcome;
+using foundation::GrabRequest;
 
-std::optional<GrabFeedback> feedbackOf(std::optional<panel::GrabResult> result) {
-    if (!result) {
+std::optional<GrabFeedback> feedbackOf(std::optional<IntakeOutcome> outcome) {
+    if (!outcome) {
         return std::nullopt;
     }
-    switch (*result) {
-    case panel::GrabResult::Added:
+    switch (*outcome) {
+    case IntakeOutcome::Added:
         return GrabFeedback::Added;
-    case panel::GrabResult::AlreadyPresent:
+    case IntakeOutcome::AlreadyPresent:
         return GrabFeedback::AlreadyPresent;
-    case panel::GrabResult::NotABrowser:
+    case IntakeOutcome::NotABrowser:
+    case IntakeOutcome::Failed:
         break;
     }
     return GrabFeedback::Failed;
 }
 
-options::SoundEvent soundOf(panel::GrabResult result) {
-    switch (result) {
-    case panel::GrabResult::Added:
+options::SoundEvent soundOf(IntakeOutcome outcome) {
+    switch (outcome) {
+    case IntakeOutcome::Added:
         return options::SoundEvent::GrabSuccess;
-    case panel::GrabResult::AlreadyPresent:
+    case IntakeOutcome::AlreadyPresent:
         return options::SoundEvent::GrabSame;
-    case panel::GrabResult::NotABrowser:
+    case IntakeOutcome::NotABrowser:
+    case IntakeOutcome::Failed:
         break;
     }
     return options::SoundEvent::GrabFailed;
@@ -64,8 +65,9 @@ CaptureSession::Platform CaptureSession::Platform::system() {
 CaptureSession::CaptureSession(foundation::AppContext& context, shell::CMainFrame& frame,
                                widgets::MessageBoxes& messages, Platform platform)
     : context_(context), frame_(frame), messages_(messages), platform_(std::move(platform)) {
-    grabs_ = std::make_unique<GrabController>(context, frame.view(), frame.doc(), messages, platform_.windows.get(),
-                                              platform_.pages.get(), &frame);
+    grabs_ = std::make_unique<GrabController>(context, frame.view(), frame.doc(), frame.document(), messages,
+                                              platform_.windows.get(), platform_.pages.get(), &frame);
+    grabs_->setFinished([this](IntakeOutcome outcome) { showFeedback(outcome); });
     tray_ = std::make_unique<CSystemTray>(context, [this](QMenu& menu) { fillMenu(menu, true); });
     connect(tray_.get(), &CSystemTray::showPanelRequested, &frame, &shell::CMainFrame::showPanel);
     docking_ = std::make_unique<DockingController>(frame, [this](DockingController::Sound sound) {
@@ -80,7 +82,7 @@ CaptureSession::CaptureSession(foundation::AppContext& context, shell::CMainFram
     hoverWatch_.setInterval(kHoverWatchMs);
     connect(&hoverWatch_, &QTimer::timeout, this, &CaptureSession::hoverTick);
 
-    frame.setGrabHandler([this](int kind, std::intptr_t target) { handleGrab(kind, target); });
+    frame.setGrabHandler([this](GrabRequest request, std::intptr_t target) { handleGrab(request, target); });
     shell::CMainFrame::DesktopPresence presence;
     presence.addTrayIcon = [this] { return tray_->addIcon(); };
     presence.showFloatWindow = [this](bool visible) { setFloatWindowVisible(visible); };
@@ -111,27 +113,24 @@ CaptureSession::~CaptureSession() {
 
 // Grabs --------------------------------------------------------------------------------------------
 
-void CaptureSession::handleGrab(int kind, std::intptr_t target) {
-    if (kind == kGrabWindow) {
-        const auto window = target != 0 ? static_cast<platform::WindowId>(target) : remembered_;
-        showFeedback(grabs_->grabWindow(window));
-    } else if (kind == kGrabDrop && drop_) {
+void CaptureSession::handleGrab(GrabRequest request, std::intptr_t target) {
+    if (request == GrabRequest::Window) {
+        grabs_->grabWindow(target != 0 ? static_cast<platform::WindowId>(target) : remembered_);
+    } else if (request == GrabRequest::LastDrop && drop_) {
         const DropInfo drop = *drop_;
         drop_.reset();
-        if (const std::optional<panel::GrabResult> result = grabs_->grabDrop(drop)) {
-            showFeedback(result);
-        }
+        grabs_->grabDrop(drop);
     }
 }
 
-void CaptureSession::showFeedback(std::optional<panel::GrabResult> result) {
-    const std::optional<GrabFeedback> feedback = feedbackOf(result);
+void CaptureSession::showFeedback(std::optional<IntakeOutcome> outcome) {
+    const std::optional<GrabFeedback> feedback = feedbackOf(outcome);
     if (float_) {
         float_->showPicture(feedback);
     }
     tray_->showFeedback(feedback);
-    if (result) {
-        playSound(soundOf(*result));
+    if (outcome) {
+        playSound(soundOf(*outcome));
         feedback_.start();
     }
 }
@@ -148,11 +147,11 @@ void CaptureSession::keyPressed(std::uint32_t virtualKey, bool shift, bool contr
     switch (options::hotKeyAction(press, options::grabHotKey(set), options::panelHotKey(set), keyCapture_ != nullptr)) {
     case options::HotKeyAction::Grab: {
         const platform::WindowId window = platform_.windows ? platform_.windows->activeWindow() : 0;
-        foundation::postAppMessage(&frame_, foundation::WM_GRAB_URL, kGrabWindow, static_cast<std::intptr_t>(window));
+        foundation::postGrabRequest(&frame_, GrabRequest::Window, static_cast<std::intptr_t>(window));
         break;
     }
     case options::HotKeyAction::TogglePanel:
-        foundation::postAppMessage(&frame_, foundation::WM_GRAB_URL, kTogglePanel, 0);
+        foundation::postGrabRequest(&frame_, GrabRequest::TogglePanel);
         break;
     case options::HotKeyAction::Capture:
         keyCapture_(virtualKey, shift, control, alt);
@@ -170,8 +169,7 @@ void CaptureSession::ensureFloatWindow() {
     }
     CFloatWnd::Hooks hooks;
     hooks.grab = [this] {
-        foundation::postAppMessage(&frame_, foundation::WM_GRAB_URL, kGrabWindow,
-                                   static_cast<std::intptr_t>(remembered_));
+        foundation::postGrabRequest(&frame_, GrabRequest::Window, static_cast<std::intptr_t>(remembered_));
     };
     hooks.togglePanel = [this] {
         if (!frame_.isVisible() || frame_.isDocked()) {
@@ -234,8 +232,7 @@ void CaptureSession::takeDrop(const DropInfo& drop) {
     drop_ = drop;
     drop_->sourceWindow = dragSource_;
     dragSource_ = 0;
-    foundation::postAppMessage(&frame_, foundation::WM_GRAB_URL, kGrabDrop,
-                               static_cast<std::intptr_t>(drop_->sourceWindow));
+    foundation::postGrabRequest(&frame_, GrabRequest::LastDrop, static_cast<std::intptr_t>(drop_->sourceWindow));
 }
 
 bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,8 @@
 
 #include "capture/CapturePictures.h"
 #include "capture/DropInfo.h"
-#include "panel/CMarkvaultFormView.h"
+#include "exchange/PageIntake.h"
+#include "foundation/AppMessage.h"
 #include "platform/DesktopWindows.h"
 #include "platform/PageReader.h"
 #include "platform/RawKeys.h"
@@ -56,9 +57,9 @@ public:
                    Platform platform);
     ~CaptureSession() override;
 
-    // The frame's grab requests: kind 1 a window (0: the remembered one), kind 2 the last drop.
-    void handleGrab(int kind, std::intptr_t target);
-    void showFeedback(std::optional<panel::GrabResult> result);
+    // The frame's grab requests: a window (0: the remembered one), or the last drop.
+    void handleGrab(foundation::GrabRequest request, std::intptr_t target);
+    void showFeedback(std::optional<exchange::IntakeOutcome> outcome);
 
     CFloatWnd* floatWindow() const { return float_.get(); }
     void setFloatWindowVisible(bool visible);

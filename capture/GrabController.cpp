@@ -3,6 +3,7 @@
 #include "exchange/GrabBrowser.h"
 #include "foundation/AppContext.h"
 #include "foundation/AppSettings.h"
+#include "panel/CMarkvaultFormView.h"
 #include "platform/PageReader.h"
 #include "shell/CMarkvaultDoc.h"
 #include "store/BookmarkRecord.h"
@@ -10,60 +11,116 @@
 
 #include <QDir>
 
+#include <thread>
+
 namespace mv::capture {
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kChromiumHintKey = QStringLiteral("chromium_hint_shown");
+// Between reads of a browser that answered at once (no window of it is found).
+constexpr std::chrono::milliseconds kReadPause{100};
 
 QString cut(const QString& text) {
     return text.left(store::kMaxTextLength);
 }
 
+// Reads until the page is the one on display or `patience` is used up (a read that has begun
+// ends within its budget), or the thread is asked to end.
+platform::PageRead readPatiently(platform::PageReader& pages, qint64 pid, const QString& windowTitle,
+                                 std::chrono::milliseconds patience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    platform::PageRead read = pages.readPage(pid, windowTitle, GrabController::kPageBudget);
+    while (read.state != platform::PageRead::State::Ready && std::chrono::steady_clock::now() < end &&
+           !QThread::currentThread()->isInterruptionRequested()) {
+        std::this_thread::sleep_for(kReadPause);
+        read = pages.readPage(pid, windowTitle, GrabController::kPageBudget);
+    }
+    return read;
+}
+
 } // namespace
 
 GrabController::GrabController(foundation::AppContext& context, panel::CMarkvaultFormView& view,
-                               shell::CMarkvaultDoc& doc, widgets::MessageBoxes& messages,
-                               platform::DesktopWindows* windows, platform::PageReader* pages, QWidget* window)
-    : context_(context), view_(view), doc_(doc), messages_(messages), windows_(windows), pages_(pages),
-      window_(window) {}
+                               shell::CMarkvaultDoc& doc, store::BookmarkDocument& document,
+                               widgets::MessageBoxes& messages, platform::DesktopWindows* windows,
+                               platform::PageReader* pages, QWidget* window)
+    : context_(context), view_(view), doc_(doc), messages_(messages), windows_(windows), pages_(pages), window_(window),
+      intake_(document, context.set(), [&doc] { doc.saveModified(); }) {
+    reader_.setObjectName(QStringLiteral("page reader"));
+    readerHome_.moveToThread(&reader_);
+    reader_.start();
+    if (pages_ != nullptr) {
+        // From now on, not only once the first page is read: what the bus sends meanwhile is taken
+        // there rather than left to pile up.
+        QMetaObject::invokeMethod(&readerHome_, [this] { pages_->readOnThisThread(); });
+    }
+}
 
-std::optional<panel::GrabbedPage> GrabController::detect(platform::WindowId window, const DropInfo* drop) {
+GrabController::~GrabController() {
+    reader_.requestInterruption();
+    reader_.quit();
+    reader_.wait();
+}
+
+std::optional<GrabController::Browser> GrabController::browserBehind(platform::WindowId window) const {
     if (window == 0 || windows_ == nullptr) {
         return std::nullopt;
     }
-    const platform::WindowProcess process = windows_->processOf(window);
-    const std::optional<exchange::GrabBrowser> browser = exchange::grabBrowserFor(process.executable);
-    if (!browser) {
+    Browser browser;
+    browser.process = windows_->processOf(window);
+    const std::optional<exchange::GrabBrowser> known = exchange::grabBrowserFor(browser.process.executable);
+    if (!known) {
         return std::nullopt;
     }
-    panel::GrabbedPage page;
-    page.processPath = process.executable;
-    if (drop != nullptr) {
-        page.title = cut(drop->text);
-        page.address = cut(drop->url);
-    } else {
-        page.title = cut(process.title);
-        std::optional<platform::BrowserPage> shown;
-        if (pages_ != nullptr) {
-            shown = pages_->readPage(process.pid, process.title, kPageBudget);
-        }
-        if (shown) {
-            if (!shown->title.isEmpty()) {
-                page.title = cut(shown->title);
-            }
-            page.address = cut(shown->address);
-        } else if (browser->chromiumFamily) {
-            tellAboutChromiumOnce();
-        }
+    browser.chromiumFamily = known->chromiumFamily;
+    return browser;
+}
+
+void GrabController::grabWindow(platform::WindowId window) {
+    const std::optional<Browser> browser = browserBehind(window);
+    if (!browser) {
+        take(std::nullopt);
+        return;
     }
-    if (page.title.isEmpty()) {
-        if (page.address.isEmpty()) {
-            return std::nullopt;
-        }
-        page.title = cut(process.title);
+    if (pages_ == nullptr) {
+        pageRead(*browser, {});
+        return;
     }
-    return page;
+    ++reading_;
+    QMetaObject::invokeMethod(&readerHome_, [this, target = *browser] {
+        const platform::PageRead read = readPatiently(*pages_, target.process.pid, target.process.title, patience_);
+        QMetaObject::invokeMethod(&home_, [this, target, read] {
+            --reading_;
+            pageRead(target, read);
+        });
+    });
+}
+
+void GrabController::pageRead(const Browser& browser, const platform::PageRead& read) {
+    exchange::IncomingPage page;
+    page.browserPath = browser.process.executable;
+    page.title = cut(browser.process.title);
+    if (read.state == platform::PageRead::State::Ready) {
+        page.title = cut(read.page.title);
+        page.address = cut(read.page.address);
+    } else if (read.state == platform::PageRead::State::Untitled) {
+        // It stayed without a name as long as the grab waited: a page without a title, which the
+        // window names instead.
+        page.address = cut(read.page.address);
+    } else if (read.state == platform::PageRead::State::NoDocument && browser.chromiumFamily) {
+        // The window's title alone, which the intake refuses: the user learns why.
+        tellAboutChromiumOnce();
+    }
+    take(page);
+}
+
+void GrabController::take(const std::optional<exchange::IncomingPage>& page) {
+    const exchange::IntakeResult result = intake_.take(page);
+    view_.showTakenPage(result);
+    if (finished_) {
+        finished_(result.outcome);
+    }
 }
 
 void GrabController::tellAboutChromiumOnce() {
@@ -75,13 +132,17 @@ void GrabController::tellAboutChromiumOnce() {
     messages_.information(context_.text(foundation::Text::MessageChromiumAccessibility), window_);
 }
 
-panel::GrabResult GrabController::grabWindow(platform::WindowId window) {
-    return view_.addGrabbedPage(detect(window, nullptr));
-}
-
-std::optional<panel::GrabResult> GrabController::grabDrop(const DropInfo& drop) {
+void GrabController::grabDrop(const DropInfo& drop) {
     if (drop.kind != DropInfo::Kind::File) {
-        return view_.addGrabbedPage(detect(drop.sourceWindow, &drop));
+        std::optional<exchange::IncomingPage> page;
+        if (const std::optional<Browser> browser = browserBehind(drop.sourceWindow)) {
+            page = exchange::IncomingPage{cut(drop.text), cut(drop.url), browser->process.executable};
+            if (page->title.isEmpty()) {
+                page->title = cut(browser->process.title);
+            }
+        }
+        take(page);
+        return;
     }
     if (drop.text.endsWith(QStringLiteral(".url"), Qt::CaseInsensitive)) {
         view_.addUrlShortcut(drop.text);
@@ -93,7 +154,6 @@ std::optional<panel::GrabResult> GrabController::grabDrop(const DropInfo& drop) 
                                                        QDir::toNativeSeparators(drop.text)),
                           window_);
     }
-    return std::nullopt;
 }
 
 } // namespace mv::capture

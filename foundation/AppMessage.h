@@ -44,4 +44,16 @@ private:
 void postAppMessage(QObject* receiver, int message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0,
                     QVariant payload = {});
 
+// What a WM_GRAB_URL asks the frame for, in its wParam; the capture layer sends it and handles it
+// when the frame hands it back, and the frame itself toggles the panel.
+enum class GrabRequest : std::uintptr_t {
+    Window = 1,   // the page of the window in lParam (0: the one the user worked in before)
+    LastDrop = 2, // the drop last taken
+    TogglePanel = 3,
+};
+
+inline void postGrabRequest(QObject* frame, GrabRequest request, std::intptr_t window = 0) {
+    postAppMessage(frame, WM_GRAB_URL, static_cast<std::uintptr_t>(request), window);
+}
+
 } // namespace mv::foundation

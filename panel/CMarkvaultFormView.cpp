@@ -2,6 +2,7 @@
 
 #include "exchange/BookmarkVisitor.h"
 #include "exchange/Favorites.h"
+#include "exchange/PageIntake.h"
 #include "foundation/AppContext.h"
 #include "foundation/WebPages.h"
 #include "options/FontConversion.h"
@@ -15,7 +16,6 @@
 #include "panel/PanelLayout.h"
 #include "panel/TreeCommandIds.h"
 #include "store/BookmarkDocument.h"
-#include "store/Fingerprint.h"
 #include "store/LastVisitList.h"
 #include "store/SampleLink.h"
 #include "widgets/MessageBoxes.h"
@@ -46,16 +46,6 @@ std::optional<QFont> askFont(const QFont& current, QWidget* parent) {
 
 int tabIndex(PanelTab tab) {
     return static_cast<int>(tab);
-}
-
-// `folder` itself, or its nearest ancestor below which a new item is not too deep: a file deeper
-// than the nesting limit still loads, and a page grabbed beside an item down there is kept higher
-// up instead of being lost.
-store::BookmarkItem* withinNestingLimit(store::BookmarkItem* folder) {
-    while (!folder->isRoot() && store::BookmarkTree::isAtNestingLimit(folder)) {
-        folder = folder->parent();
-    }
-    return folder;
 }
 
 } // namespace
@@ -426,57 +416,25 @@ void CMarkvaultFormView::loadLastVisited() {
 
 // Captured links -------------------------------------------------------------------------------
 
-store::BookmarkItem* CMarkvaultFormView::grabParent() const {
-    const store::BookmarkTree& tree = document_.tree();
-    const store::BookmarkItem* selected = tree.currentItem();
-    if (context_.set().insertPosition == 1 && selected != nullptr && selected->parent() != nullptr) {
-        return selected->parent();
+void CMarkvaultFormView::showTakenPage(const exchange::IntakeResult& result) {
+    if (result.outcome != exchange::IntakeOutcome::Added) {
+        return;
     }
-    return tree.root();
-}
-
-GrabResult CMarkvaultFormView::addGrabbedPage(const std::optional<GrabbedPage>& page, store::BookmarkItem** found) {
-    if (!page) {
-        return GrabResult::NotABrowser;
-    }
-    const store::BookmarkTree& tree = document_.tree();
-    const std::uint32_t fingerprint = store::computeFingerprint(page->address);
-    if (fingerprint != store::kNoFingerprint) {
-        // The same address, not only the same fingerprint: two addresses can share one.
-        if (const store::BookmarkRecord* existing = tree.findByAddress(page->address)) {
-            if (found != nullptr) {
-                *found = tree.itemForRecord(existing);
-            }
-            return GrabResult::AlreadyPresent;
-        }
-    }
-    store::NewItem newItem;
-    newItem.title = page->title;
-    newItem.fingerprint = fingerprint;
-    newItem.address = page->address;
-    newItem.browserPath = page->processPath;
-    store::BookmarkItem* wanted = grabParent();
-    store::BookmarkItem* parent = withinNestingLimit(wanted);
-    store::BookmarkItem* item = document_.createItem(newItem, parent);
-    if (item == nullptr) {
-        return GrabResult::NotABrowser;
-    }
-    if (parent != wanted) {
-        messages_.information(
-            QStringLiteral("%1\n%2").arg(context_.text(Text::MessageGrabNestingLimit).arg(store::kMaxNestingDepth),
-                                         parent->title()),
-            this);
+    store::BookmarkItem* item = document_.tree().itemForHandle(result.item);
+    if (item == nullptr || item->isRoot()) {
+        return;
     }
     tree_->focusItem(item);
-    addToLastVisited(*item->record());
-    if (found != nullptr) {
-        *found = item;
-    }
-    if (save_) {
-        save_();
+    // Not a visit: the record is as saved, so the database stays unmodified; the list itself is
+    // stored with the profile.
+    lastVisited_->addToTop(store::LastVisitEntry::of(*item->record()), static_cast<int>(context_.set().lastItemCount));
+    if (result.keptHigher) {
+        messages_.information(
+            QStringLiteral("%1\n%2").arg(context_.text(Text::MessageGrabNestingLimit).arg(store::kMaxNestingDepth),
+                                         item->parent()->title()),
+            this);
     }
     updateStatusText();
-    return GrabResult::Added;
 }
 
 void CMarkvaultFormView::addUrlShortcut(const QString& path) {

@@ -15,7 +15,8 @@ class QTabBar;
 
 namespace mv::exchange {
 class BookmarkVisitor;
-}
+struct IntakeResult;
+} // namespace mv::exchange
 namespace mv::foundation {
 class AppContext;
 } // namespace mv::foundation
@@ -40,15 +41,6 @@ class CMultiTree;
 class HotListModel;
 class LastVisitModel;
 
-// A page the capture code read from a browser window.
-struct GrabbedPage {
-    QString title;
-    QString address;
-    QString processPath; // the browser's executable; empty when unknown
-};
-
-enum class GrabResult { Added = 0, AlreadyPresent = 1, NotABrowser = 2 };
-
 // The panel: the bookmark tree, the hot list and the last-visited list under a tab strip. It routes
 // the bookmark commands to the control that shows, searches the tree, keeps the item count for the
 // frame's status text, stores the last-visited list and the fonts, and is where captured links
@@ -57,15 +49,12 @@ class CMarkvaultFormView : public QWidget {
     Q_OBJECT
 public:
     using FontChooser = std::function<std::optional<QFont>(const QFont& current, QWidget* parent)>;
-    // Saves the database at once (after a capture).
-    using SaveHook = std::function<void()>;
 
     CMarkvaultFormView(store::BookmarkDocument& document, foundation::AppContext& context,
                        const widgets::IconList& icons, widgets::MessageBoxes& messages, QWidget* parent = nullptr);
     ~CMarkvaultFormView() override;
 
     void setFontChooser(FontChooser chooser) { chooseFont_ = std::move(chooser); }
-    void setSaveHook(SaveHook hook) { save_ = std::move(hook); }
     // The frame's search box; the search reads it and gives it the focus.
     void setSearchBox(QLineEdit* box) { searchBox_ = box; }
 
@@ -105,10 +94,10 @@ public:
     void saveLastVisited();
     void loadLastVisited();
 
-    // Adds a captured page unless its address is in the tree already; the item is handed back.
-    // Where the folder it belongs in is nested at the limit (a file deeper than that loads), it
-    // goes into the nearest folder above that can hold it, and the user is told which.
-    GrabResult addGrabbedPage(const std::optional<GrabbedPage>& page, store::BookmarkItem** found = nullptr);
+    // What became of a page that entered the database: an added one is selected, with the focus,
+    // and heads the last-visited list; when it was kept above the folder it belonged in, the user
+    // is told which folder holds it.
+    void showTakenPage(const exchange::IntakeResult& result);
     // A ".url" file dropped or handed over.
     void addUrlShortcut(const QString& path);
 
@@ -150,7 +139,6 @@ private:
     bool editItem(store::BookmarkItem* item);
     void visitFocusedOrEdit();
     void writeDesktopShortcut();
-    store::BookmarkItem* grabParent() const;
     void listChanged();
 
     store::BookmarkDocument& document_;
@@ -168,7 +156,6 @@ private:
     QLabel* caption_;
     QLineEdit* searchBox_ = nullptr;
     FontChooser chooseFont_;
-    SaveHook save_;
     bool initialised_ = false;
     bool reloadPossible_ = false;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -99,32 +100,60 @@ qint64 processOf(const char* busName, const Deadline& deadline) {
 
 constexpr std::chrono::milliseconds kAskAgainPause{50};
 
+// libatspi handles its bus's messages on one GLib context, the default one unless told otherwise;
+// whoever iterates it runs libatspi's handlers, which share libatspi's tables with the calls of a
+// read. Until a thread reads, the messages wait on a context nobody iterates; then they are
+// handled on the reading thread: during its calls, and by its event loop between reads.
+GMainContext* waitingContext() {
+    static GMainContext* const context = g_main_context_new(); // kept, as libatspi keeps its connection
+    return context;
+}
+
 class AtspiPageReader final : public PageReader {
 public:
-    std::optional<BrowserPage> readPage(qint64 pid, const QString& windowTitle,
-                                        std::chrono::milliseconds budget) override {
-        const Deadline deadline(budget);
+    PageRead readPage(qint64 pid, const QString& windowTitle, std::chrono::milliseconds budget) override {
+        readOnThisThread();
+        return findPage(pid, windowTitle, Deadline(budget));
+    }
+
+    void readOnThisThread() override {
+        GMainContext* reading = g_main_context_get_thread_default();
+        if (reading == nullptr) {
+            reading = g_main_context_default();
+        }
+        if (reading != handling_) {
+            atspi_set_main_context(reading);
+            handling_ = reading;
+        }
+    }
+
+private:
+    PageRead findPage(qint64 pid, const QString& windowTitle, const Deadline& deadline) {
         if (pid <= 0 || !deadline.arm()) {
-            return std::nullopt;
+            return {};
         }
         const Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
         if (!desktop || !deadline.arm()) {
-            return std::nullopt;
+            return {};
         }
+        PageRead best;
         const int applications = atspi_accessible_get_child_count(desktop.get(), nullptr);
         for (int index = 0; index < applications && deadline.arm(); ++index) {
             const Ref<AtspiAccessible> application(atspi_accessible_get_child_at_index(desktop.get(), index, nullptr));
             if (!application || processOfApplication(application.get(), deadline) != pid) {
                 continue;
             }
-            if (auto page = pageOf(application.get(), windowTitle, deadline)) {
-                return page;
+            const PageRead read = pageOf(application.get(), windowTitle, deadline);
+            if (read.state == PageRead::State::Ready) {
+                return read;
+            }
+            if (read.state > best.state) {
+                best = read;
             }
         }
-        return std::nullopt;
+        return best;
     }
 
-private:
     // The bus never gives an application's unique name to another connection, so each name's
     // process is asked once, not on every read.
     qint64 processOfApplication(AtspiAccessible* application, const Deadline& deadline) {
@@ -142,40 +171,75 @@ private:
         return pid;
     }
 
-    static std::optional<BrowserPage> pageOf(AtspiAccessible* application, const QString& windowTitle,
-                                             const Deadline& deadline) {
+    static PageRead pageOf(AtspiAccessible* application, const QString& windowTitle, const Deadline& deadline) {
         const Ref<AtspiAccessible> frame = shownFrame(application, windowTitle, deadline);
         if (!frame) {
-            return std::nullopt;
+            return {};
         }
-        Ref<AtspiAccessible> document = embeddedDocument(frame.get(), deadline);
-        // A browser may build its page's accessible objects only once asked (Chromium does, the
-        // first time a tool looks): it is asked again for what is left of the time.
-        while (!document && deadline.leftMs() > kAskAgainPause.count()) {
+        // A browser builds a page's accessible objects some time after the window shows its title
+        // (Chromium builds them only once asked, the first time a tool looks): until then it is
+        // asked again, for what is left of the time.
+        PageRead read = documentOf(frame.get(), windowTitle, deadline);
+        while (read.state != PageRead::State::Ready && deadline.leftMs() > kAskAgainPause.count()) {
             std::this_thread::sleep_for(kAskAgainPause);
-            document = embeddedDocument(frame.get(), deadline);
+            read = documentOf(frame.get(), windowTitle, deadline);
         }
-        if (!document || !deadline.arm()) {
-            return std::nullopt;
+        return read;
+    }
+
+    static PageRead documentOf(AtspiAccessible* frame, const QString& windowTitle, const Deadline& deadline) {
+        const Ref<AtspiAccessible> document = embeddedDocument(frame, deadline);
+        if (!document) {
+            return {};
         }
-        BrowserPage page;
-        page.title = textOf(atspi_accessible_get_name(document.get(), nullptr));
+        PageRead read;
+        read.state = PageRead::State::NotReady;
+        const std::optional<DocumentFacts> facts = factsOf(document.get(), deadline);
+        if (!facts) {
+            return read;
+        }
+        switch (documentState(*facts, windowTitle)) {
+        case DocumentState::OnDisplay:
+            read.state = PageRead::State::Ready;
+            read.page = {facts->name, facts->address};
+            break;
+        case DocumentState::Untitled:
+            read.state = PageRead::State::Untitled;
+            read.page.address = facts->address;
+            break;
+        case DocumentState::NotThePage:
+            break;
+        }
+        return read;
+    }
+
+    // None when the time ran out before every answer came.
+    static std::optional<DocumentFacts> factsOf(AtspiAccessible* document, const Deadline& deadline) {
+        DocumentFacts facts;
         if (!deadline.arm()) {
             return std::nullopt;
         }
-        GHashTable* attributes = atspi_document_get_document_attributes(ATSPI_DOCUMENT(document.get()), nullptr);
+        facts.name = textOf(atspi_accessible_get_name(document, nullptr));
+        if (!deadline.arm()) {
+            return std::nullopt;
+        }
+        GHashTable* attributes = atspi_document_get_document_attributes(ATSPI_DOCUMENT(document), nullptr);
         if (attributes != nullptr) {
             // Firefox names the address "DocURL", Chromium "URI".
             for (const char* key : {"DocURL", "URI"}) {
                 const auto* value = static_cast<const gchar*>(g_hash_table_lookup(attributes, key));
                 if (value != nullptr && *value != '\0') {
-                    page.address = QString::fromUtf8(value);
+                    facts.address = QString::fromUtf8(value);
                     break;
                 }
             }
             g_hash_table_unref(attributes);
         }
-        return page;
+        if (!deadline.arm()) {
+            return std::nullopt;
+        }
+        facts.childCount = std::max(0, atspi_accessible_get_child_count(document, nullptr));
+        return facts;
     }
 
     // The browser window the user looks at: the active one, else the one bearing the window's
@@ -251,9 +315,21 @@ private:
     }
 
     std::unordered_map<std::string, qint64> processes_; // by unique bus name
+    GMainContext* handling_ = nullptr;                  // where libatspi handles its bus's messages
 };
 
 } // namespace
+
+DocumentState documentState(const DocumentFacts& document, const QString& windowTitle) {
+    if (document.address.isEmpty()) {
+        return DocumentState::NotThePage;
+    }
+    const QString name = document.name.simplified();
+    if (name.isEmpty()) {
+        return document.childCount > 0 ? DocumentState::Untitled : DocumentState::NotThePage;
+    }
+    return windowTitle.simplified().startsWith(name) ? DocumentState::OnDisplay : DocumentState::NotThePage;
+}
 
 std::unique_ptr<PageReader> PageReader::atspi() {
     // libatspi keeps one connection per process, shared by every reader and kept to the end.
@@ -262,6 +338,7 @@ std::unique_ptr<PageReader> PageReader::atspi() {
         atspi_exit();
         return nullptr;
     }
+    atspi_set_main_context(waitingContext());
     return std::make_unique<AtspiPageReader>();
 }
 

@@ -34,7 +34,6 @@ namespace {
 namespace command = panel::command;
 
 constexpr int kSearchBoxWidth = 265;
-constexpr int kGrabToggleKind = 3;
 
 QSize desktopSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -66,7 +65,6 @@ CMainFrame::CMainFrame(foundation::AppContext& context, store::BookmarkDocument&
     buildMenus();
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     view_->setSearchBox(searchBox_);
-    view_->setSaveHook([this] { doc_->saveModified(); });
     view_->initialUpdate();
     view_->showTab(status_.currentTab());
 
@@ -341,7 +339,7 @@ bool CMainFrame::runFrameCommand(int id) {
 bool CMainFrame::runToolsCommand(int id) {
     switch (id) {
     case command::kGrabLink:
-        onGrabRequest(1, 0);
+        onGrabRequest(foundation::GrabRequest::Window, 0);
         return true;
     case command::kImportDatabase:
         doc_->importDatabaseCommand();
@@ -511,7 +509,7 @@ bool CMainFrame::event(QEvent* event) {
         onSearchKeepFocus();
         return true;
     case foundation::WM_GRAB_URL:
-        onGrabRequest(static_cast<int>(message->wParam()), message->lParam());
+        onGrabRequest(static_cast<foundation::GrabRequest>(message->wParam()), message->lParam());
         return true;
     default:
         return false;
@@ -584,13 +582,13 @@ void CMainFrame::onSearchKeepFocus() {
     view_->search(false);
 }
 
-void CMainFrame::onGrabRequest(int kind, std::intptr_t target) {
-    if (kind == kGrabToggleKind) {
+void CMainFrame::onGrabRequest(foundation::GrabRequest request, std::intptr_t target) {
+    if (request == foundation::GrabRequest::TogglePanel) {
         togglePanel();
         return;
     }
     if (grab_) {
-        grab_(kind, target);
+        grab_(request, target);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AppMessage.h"
 #include "foundation/SettingsBlocks.h"
 #include "foundation/WebPages.h"
 
@@ -48,7 +49,7 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     // What the capture layer does with a grab request (kind, target window); none until it exists.
-    using GrabHandler = std::function<void(int kind, std::intptr_t target)>;
+    using GrabHandler = std::function<void(foundation::GrabRequest request, std::intptr_t target)>;
     // The tray icon and the float window, once they exist; the frame runs without them.
     struct DesktopPresence {
         std::function<bool()> addTrayIcon;
@@ -73,6 +74,7 @@ public:
     panel::CMarkvaultFormView& view() { return *view_; }
     CMarkvaultDoc& doc() { return *doc_; }
     CommandActions& actions() { return *actions_; }
+    store::BookmarkDocument& document() { return document_; }
     ExchangeCommands& exchangeCommands() { return *exchange_; }
     QLineEdit& searchBox() { return *searchBox_; }
     QToolBar& toolBar(int command) const;
@@ -103,7 +105,7 @@ public:
     void onPostStart(std::uintptr_t wParam);
     void onHandOver(const QString& commandLine);
     void onSearchKeepFocus();
-    void onGrabRequest(int kind, std::intptr_t target);
+    void onGrabRequest(foundation::GrabRequest request, std::intptr_t target);
 
     // Exit: the document, the last-visited list, the window state and the settings are saved, then
     // the program ends. A session end saves the same without ending.

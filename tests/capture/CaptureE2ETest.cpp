@@ -30,6 +30,7 @@ using test::waitUntil;
 namespace {
 
 constexpr int kSkip = 77;
+const QByteArray kSlowTitle = "Markvault slow page";
 
 QString browserProgram() {
     return qEnvironmentVariable("MARKVAULT_E2E_BROWSER", QStringLiteral("firefox-esr"));
@@ -42,6 +43,14 @@ protected:
             server_.answer(QStringLiteral("/%1.html").arg(QLatin1String(name)),
                            {200, test::RealBrowser::titledPage("Markvault " + QByteArray(name) + " page")});
         }
+        // The head, title and all, comes seconds before the body: the browser shows the title while
+        // the page is still being built. Padded so that no browser waits for more before parsing.
+        test::LoopbackResponse slow;
+        slow.body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + kSlowTitle + "</title></head><!--" +
+                    QByteArray(2048, ' ') + "-->";
+        slow.bodyEnd = "<body><h1>" + kSlowTitle + "</h1><p>A page to grab, at last.</p></body></html>";
+        slow.bodyEndDelayMs = 2000;
+        server_.answer(QStringLiteral("/slow.html"), slow);
         server_.answerOthers({404});
         ASSERT_TRUE(desktop_.problem().isEmpty()) << desktop_.problem().toStdString();
         // The update check at start asks a port where nobody listens: nothing leaves the machine.
@@ -82,6 +91,21 @@ protected:
             return -1;
         }
         return static_cast<int>(listing.count((title + QStringLiteral("  <") + address + QLatin1Char('>')).toUtf8()));
+    }
+
+    // The database's bookmarks without an address (every row of this test's database is a link).
+    QList<QByteArray> addressLessRows() {
+        QByteArray listing;
+        if (!cli({QStringLiteral("ls"), database_}, &listing)) {
+            return {QByteArrayLiteral("(the database could not be read)")};
+        }
+        QList<QByteArray> rows;
+        for (const QByteArray& row : listing.split('\n')) {
+            if (!row.trimmed().isEmpty() && !row.contains("  <")) {
+                rows << row;
+            }
+        }
+        return rows;
     }
 
     std::optional<QByteArray> xdotool(const QStringList& arguments) {
@@ -174,6 +198,23 @@ TEST_F(CaptureE2E, HotKeyAndFloatWindowGrabTheShownPageOfARealBrowser) {
     ASSERT_TRUE(browser.openTab(server_.url(QStringLiteral("/second.html"))));
     ASSERT_TRUE(waitForActiveBrowserShowing(second));
     ASSERT_NO_FATAL_FAILURE(grabByHotKey(second, server_.url(QStringLiteral("/second.html"))));
+
+    // A page whose title shows while its body is still on the way: the key pressed at once is
+    // answered with that page once it is there, and never with a bookmark without its address.
+    const QString slowTitle = QString::fromUtf8(kSlowTitle);
+    const QString slowAddress = server_.url(QStringLiteral("/slow.html"));
+    ASSERT_TRUE(browser.openTab(slowAddress));
+    ASSERT_TRUE(waitForActiveBrowserShowing(slowTitle));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+grave")}));
+    QList<QByteArray> addressLess;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            addressLess << addressLessRows();
+            return countOf(slowTitle, slowAddress) == 1;
+        },
+        15s))
+        << "the page that came slowly was not grabbed";
+    EXPECT_TRUE(addressLess.isEmpty()) << addressLess.join('\n').toStdString();
 
     // A double click on the float window grabs the window the user worked in before.
     ASSERT_TRUE(browser.openTab(server_.url(QStringLiteral("/third.html"))));

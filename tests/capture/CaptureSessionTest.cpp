@@ -6,6 +6,7 @@
 #include "capture/CapturePictures.h"
 #include "capture/DockingController.h"
 #include "capture/DropInfo.h"
+#include "capture/GrabController.h"
 #include "foundation/AppContext.h"
 #include "foundation/TextCatalogue.h"
 #include "panel/PanelTestSupport.h"
@@ -16,6 +17,7 @@
 #include "store/BookmarkTree.h"
 
 #include "support/FakePlatform.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,7 +27,10 @@
 #include <QRegion>
 #include <QTest>
 
+#include <limits>
+
 using namespace mv;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -60,11 +65,12 @@ protected:
     }
 
     // A key pressed anywhere on the desktop while `window` is in front; the frame's queued request
-    // is carried out.
+    // is carried out, and a page it reads is taken.
     void pressInFront(platform::WindowId window, std::uint32_t key, bool control = true) {
         windows->active = window;
         keys->press(key, false, control, false);
         QCoreApplication::processEvents();
+        ASSERT_TRUE(test::waitUntil([this] { return !session->grabs().busy(); }, 30s));
     }
 
     // The saved file's items, as another program reading the database sees them.
@@ -97,6 +103,7 @@ TEST_F(CaptureSessionTest, TheGrabHotKeyKeepsTheShownPageAndSavesAtOnce) {
     EXPECT_EQ(pages->reads[0].pid, 41);
     EXPECT_EQ(pages->reads[0].windowTitle, windows->windows[kFirefoxWindow].title);
     EXPECT_LE(pages->reads[0].budget.count(), 1000) << "a hung browser costs at most about a second";
+    EXPECT_FALSE(pages->reads[0].onInterfaceThread) << "the panel answers while a browser is read";
 
     // Feedback shows until the feedback time is up; the same page again is already there.
     EXPECT_TRUE(session->feedbackShowing());
@@ -114,12 +121,39 @@ TEST_F(CaptureSessionTest, KeysThatAreNotTheGrabKeyOrWindowsOfOtherProgramsAddNo
     EXPECT_TRUE(session->feedbackShowing()) << "a failed grab is shown as such";
 }
 
-TEST_F(CaptureSessionTest, AChromiumWindowWithoutAccessibilityGivesItsTitleAndOneHint) {
+TEST_F(CaptureSessionTest, APageThatShowsItsTitleBeforeItsDocumentIsTakenOnceItIsThere) {
+    pages->readsBeforeReady[41] = 3;
+    pressInFront(kFirefoxWindow, kBackQuote);
+    using Links = std::vector<std::pair<QString, QString>>;
+    EXPECT_EQ(savedLinks(), (Links{{QStringLiteral("Example Domain"), QStringLiteral("https://example.org/")}}));
+    EXPECT_EQ(pages->reads.size(), 4U);
+}
+
+TEST_F(CaptureSessionTest, APageThatStaysWithoutATitleIsKeptUnderTheWindowsTitle) {
+    pages->pages[41].title.clear();
+    session->grabs().setPagePatience(0ms);
+    pressInFront(kFirefoxWindow, kBackQuote);
+    using Links = std::vector<std::pair<QString, QString>>;
+    EXPECT_EQ(savedLinks(), (Links{{windows->windows[kFirefoxWindow].title, QStringLiteral("https://example.org/")}}));
+}
+
+TEST_F(CaptureSessionTest, APageThatIsNeverReadyIsAFailedGrabAndNothingIsKept) {
+    pages->readsBeforeReady[41] = std::numeric_limits<int>::max();
+    session->grabs().setPagePatience(300ms);
+    pressInFront(kFirefoxWindow, kBackQuote);
+    EXPECT_TRUE(savedLinks().empty());
+    EXPECT_EQ(document.tree().itemCount(), 0) << "no bookmark without an address, not even unsaved";
+    EXPECT_GE(pages->reads.size(), 2U) << "asked again before giving up";
+    EXPECT_TRUE(session->feedbackShowing());
+    EXPECT_TRUE(messages.shown.empty()) << "accessibility works: no hint";
+}
+
+TEST_F(CaptureSessionTest, AChromiumWindowWithoutAccessibilityKeepsNothingAndGivesOneHint) {
+    session->grabs().setPagePatience(0ms);
     pressInFront(kChromiumWindow, kBackQuote);
     pressInFront(kChromiumWindow, kBackQuote);
-    const auto links = savedLinks();
-    ASSERT_FALSE(links.empty());
-    EXPECT_EQ(links.front(), std::make_pair(QStringLiteral("News - Chromium"), QString()));
+    EXPECT_TRUE(savedLinks().empty()) << "the window's title alone is no bookmark";
+    EXPECT_EQ(document.tree().itemCount(), 0);
     ASSERT_EQ(messages.shown.size(), 1U) << "the hint is given once";
     EXPECT_EQ(messages.shown[0].text, context->text(foundation::Text::MessageChromiumAccessibility));
 }
@@ -150,6 +184,7 @@ TEST_F(CaptureSessionTest, ADoubleClickOnTheFloatWindowGrabsTheWindowTheUserWork
     windows->active = 0; // the click may take the focus away from the browser
     QTest::mouseDClick(floatWindow, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QCoreApplication::processEvents();
+    ASSERT_TRUE(test::waitUntil([this] { return !session->grabs().busy(); }, 30s));
     EXPECT_EQ(savedLinks().size(), 1U);
 }
 

@@ -1,3 +1,4 @@
+#include "exchange/PageIntake.h"
 #include "foundation/LocalisedText.h"
 #include "options/FontSetting.h"
 #include "panel/CDragAndDropListBox.h"
@@ -219,35 +220,31 @@ TEST_F(FormViewTest, CommandsGoToTheControlOfTheTab) {
     EXPECT_FALSE(view->execute(command::kFileOpen)) << "not the panel's command";
 }
 
-TEST_F(FormViewTest, CapturedPagesAreAddedOnce) {
-    int saves = 0;
-    view->setSaveHook([&saves] { ++saves; });
-    const panel::GrabbedPage page{QStringLiteral("Debian"), QStringLiteral("https://www.debian.org/"), {}};
-    store::BookmarkItem* first = nullptr;
-    EXPECT_EQ(view->addGrabbedPage(page, &first), panel::GrabResult::Added);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(document.tree().currentItem(), first);
-    EXPECT_EQ(view->lastVisited().count(), 1);
-    store::BookmarkItem* again = nullptr;
-    EXPECT_EQ(view->addGrabbedPage(page, &again), panel::GrabResult::AlreadyPresent);
-    EXPECT_EQ(again, first);
-    EXPECT_EQ(view->addGrabbedPage(std::nullopt), panel::GrabResult::NotABrowser);
-    EXPECT_EQ(document.tree().itemCount(), 1);
-    EXPECT_EQ(saves, 1);
-}
+TEST_F(FormViewTest, APageTakenIsSelectedAndHeadsTheLastVisitedList) {
+    test::buildTree(mv::test::mutableTree(document), {"A"});
+    exchange::PageIntake intake(document, context->set(), [this] { document.setModified(false); });
+    const exchange::IntakeResult added =
+        intake.take(exchange::IncomingPage{QStringLiteral("Debian"), QStringLiteral("https://www.debian.org/"), {}});
+    ASSERT_EQ(added.outcome, exchange::IntakeOutcome::Added);
 
-TEST_F(FormViewTest, CapturesGoBesideTheSelectedItemWhenTheOptionSaysSo) {
-    test::buildTree(mv::test::mutableTree(document), {"Folder", "  Inside"});
-    view->tree().focusItem(item("Inside"));
-    for (const auto& [position, parent] : {std::pair{1U, "Folder"}, std::pair{0U, ""}}) {
-        context->set().insertPosition = position;
-        const QString address = QStringLiteral("https://example.org/%1").arg(position);
-        store::BookmarkItem* added = nullptr;
-        view->tree().focusItem(item("Inside"));
-        ASSERT_EQ(view->addGrabbedPage(panel::GrabbedPage{address, address, {}}, &added), panel::GrabResult::Added);
-        EXPECT_EQ(added->parent()->title(), QString::fromUtf8(parent));
-        EXPECT_EQ(added->row(), added->parent()->childCount() - 1) << "appended";
-    }
+    QString shownStatus;
+    QObject::connect(view.get(), &panel::CMarkvaultFormView::statusTextChanged,
+                     [&shownStatus](const QString& text) { shownStatus = text; });
+    view->showTakenPage(added);
+    store::BookmarkItem* taken = document.tree().itemForHandle(added.item);
+    EXPECT_EQ(document.tree().currentItem(), taken);
+    ASSERT_EQ(view->lastVisited().count(), 1);
+    EXPECT_EQ(shownStatus, QStringLiteral("2 items"));
+    EXPECT_FALSE(document.isModified()) << "what was saved with the page stays saved";
+
+    // The page again, or a failed grab, changes nothing on show.
+    view->tree().focusItem(item("A"));
+    view->showTakenPage(
+        intake.take(exchange::IncomingPage{QStringLiteral("Debian"), QStringLiteral("https://www.debian.org/"), {}}));
+    view->showTakenPage(intake.take(std::nullopt));
+    EXPECT_EQ(document.tree().currentItem(), item("A"));
+    EXPECT_EQ(view->lastVisited().count(), 1);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // The interface language is the system's when the program starts; ctest runs this executable a

@@ -1,3 +1,4 @@
+#include "exchange/PageIntake.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/CMultiTree.h"
 #include "panel/PanelTestSupport.h"
@@ -168,40 +169,26 @@ TEST_F(NestingLimitTest, AMoveOutOfAFileLoadedBelowTheLimitCanBeUndone) {
     EXPECT_EQ(deepest->depth(), kDeepest + 20);
 }
 
-struct GrabRow {
-    const char* what;
-    int selected;   // level of the selected item
-    int parent;     // level of the folder the page lands in
-    bool toldWhere; // an information message names that folder
-};
-
-TEST_F(NestingLimitTest, AGrabbedPageIsKeptWithinTheLimitBesideTheSelectedItem) {
-    const GrabRow rows[] = {
-        {"beside the deepest item the program makes", kDeepest, kDeepest - 1, false},
-        {"beside an item a file nested deeper", kDeepest + 20, kDeepest - 1, true},
-    };
+TEST_F(NestingLimitTest, ThePanelNamesTheFolderAPageWasKeptInAboveTheLimit) {
     loadChain(kDeepest + 20);
     showView();
     context->set().insertPosition = 1;
-    for (const GrabRow& row : rows) {
-        SCOPED_TRACE(row.what);
+    exchange::PageIntake intake(document, context->set(), {});
+    for (const int selected : {kDeepest, kDeepest + 20}) {
+        SCOPED_TRACE(selected);
         messages.shown.clear();
-        focus(levelTitle(row.selected));
-        const QString address = QStringLiteral("https://example.org/%1").arg(row.selected);
-        store::BookmarkItem* added = nullptr;
+        focus(levelTitle(selected));
+        const QString address = QStringLiteral("https://example.org/%1").arg(selected);
+        const exchange::IntakeResult result = intake.take(exchange::IncomingPage{address, address, {}});
 
-        ASSERT_EQ(view->addGrabbedPage(panel::GrabbedPage{address, address, {}}, &added), panel::GrabResult::Added);
+        view->showTakenPage(result);
 
-        ASSERT_NE(added, nullptr);
-        const QString parent = QString::fromStdString(levelTitle(row.parent));
-        EXPECT_EQ(added->parent()->title(), parent);
-        EXPECT_LT(added->depth(), store::kMaxNestingDepth);
-        ASSERT_EQ(messages.shown.size(), row.toldWhere ? 1U : 0U);
-        if (row.toldWhere) {
+        ASSERT_EQ(messages.shown.size(), result.keptHigher ? 1U : 0U);
+        if (result.keptHigher) {
             EXPECT_EQ(messages.shown[0].kind, widgets::MessageKind::Information);
             EXPECT_EQ(messages.shown[0].text,
                       context->text(foundation::Text::MessageGrabNestingLimit).arg(store::kMaxNestingDepth) +
-                          QLatin1Char('\n') + parent);
+                          QLatin1Char('\n') + QString::fromStdString(levelTitle(kDeepest - 1)));
         }
     }
 }

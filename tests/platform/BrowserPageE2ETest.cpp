@@ -82,16 +82,21 @@ protected:
         return found;
     }
 
-    // Reads until the page titled `title` is read or the time is up; the last page read.
+    // Reads until the page titled `title` is read or the time is up; the last page read, none when
+    // the last read found no page on display.
     std::optional<platform::BrowserPage> readUntil(qint64 pid, const QString& windowTitle, const QString& title) {
         std::optional<platform::BrowserPage> page;
         waitUntil(
             [&] {
-                page = reader_->readPage(pid, windowTitle, kReadBudget);
+                page = pageOf(reader_->readPage(pid, windowTitle, kReadBudget));
                 return page && page->title == title;
             },
             20s);
         return page;
+    }
+
+    static std::optional<platform::BrowserPage> pageOf(const platform::PageRead& read) {
+        return read.state == platform::PageRead::State::Ready ? std::optional(read.page) : std::nullopt;
     }
 
     // The window title while the page titled `title` is on display.
@@ -137,7 +142,7 @@ TEST_F(BrowserPage, TheShownTabOfARealBrowserIsRead) {
     std::vector<double> costs;
     for (int n = 0; n < 20; ++n) {
         const auto start = Clock::now();
-        const auto again = reader_->readPage(process.pid, process.title, kReadBudget);
+        const auto again = pageOf(reader_->readPage(process.pid, process.title, kReadBudget));
         costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         EXPECT_TRUE(again && again->title == first);
     }
@@ -169,13 +174,13 @@ TEST_F(BrowserPage, TheShownTabOfARealBrowserIsRead) {
     page = readUntil(process.pid, windowTitle, first);
     ASSERT_TRUE(page.has_value()) << "the inactive window found by its title";
     EXPECT_EQ(page->address, server_.url(QStringLiteral("/first.html")));
-    EXPECT_FALSE(reader_->readPage(process.pid, QStringLiteral("Some other window"), kReadBudget).has_value())
+    EXPECT_FALSE(pageOf(reader_->readPage(process.pid, QStringLiteral("Some other window"), kReadBudget)))
         << "no window is active and none has that title";
 
     // A browser that does not answer costs the budget once, not once per call.
     ASSERT_EQ(::kill(static_cast<pid_t>(process.pid), SIGSTOP), 0);
     const auto start = Clock::now();
-    const auto hung = reader_->readPage(process.pid, windowTitle, kReadBudget);
+    const auto hung = pageOf(reader_->readPage(process.pid, windowTitle, kReadBudget));
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     ::kill(static_cast<pid_t>(process.pid), SIGCONT);
     std::cout << "[measure] " << browserProgram().toStdString() << " readPage of a stopped browser: " << spent.count()

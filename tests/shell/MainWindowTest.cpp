@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, TheSearchBoxSearchesOnEnterAndTheGrabToggleShowsThePanel)
     EXPECT_EQ(document.tree().currentItem()->title(), QStringLiteral("Gamma"));
 
     frame->hidePanel();
-    foundation::postAppMessage(frame.get(), foundation::WM_GRAB_URL, 3, 0);
+    foundation::postGrabRequest(frame.get(), foundation::GrabRequest::TogglePanel);
     QCoreApplication::sendPostedEvents(frame.get());
     EXPECT_TRUE(frame->isVisible());
 }

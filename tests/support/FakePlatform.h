@@ -29,13 +29,17 @@ public:
         qint64 pid;
         QString windowTitle;
         std::chrono::milliseconds budget;
+        bool onInterfaceThread;
     };
 
     std::map<qint64, platform::BrowserPage> pages;
+    // How many reads of a process find a document that is not yet its page, before the page shows.
+    std::map<qint64, int> readsBeforeReady;
     std::vector<Read> reads;
 
-    std::optional<platform::BrowserPage> readPage(qint64 pid, const QString& windowTitle,
-                                                  std::chrono::milliseconds budget) override;
+    // The process's page once shown (untitled when it has no title), else a document not ready; no
+    // document when it has no page.
+    platform::PageRead readPage(qint64 pid, const QString& windowTitle, std::chrono::milliseconds budget) override;
 };
 
 // Key presses the test makes.

@@ -83,9 +83,21 @@ private:
         if (!response.location.isEmpty()) {
             out += "Location: " + response.location + "\r\n";
         }
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nContent-Type: text/html\r\n\r\n";
+        out += "Content-Length: " + QByteArray::number(response.body.size() + response.bodyEnd.size()) +
+               "\r\nContent-Type: text/html\r\n\r\n";
         out += response.body;
         socket_->write(out);
+        if (response.bodyEnd.isEmpty()) {
+            answered();
+            return;
+        }
+        QTimer::singleShot(response.bodyEndDelayMs, this, [this, end = response.bodyEnd] {
+            socket_->write(end);
+            answered();
+        });
+    }
+
+    void answered() {
         busy_ = false;
         readRequests();
     }

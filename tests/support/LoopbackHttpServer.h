@@ -25,6 +25,9 @@ struct LoopbackResponse {
     QByteArray location{}; // sent as Location when not empty
     int delayMs = 0;
     Behaviour behaviour = Behaviour::Answer;
+    // The end of the body, sent that much later than the rest (a page whose head comes first).
+    QByteArray bodyEnd{};
+    int bodyEndDelayMs = 0;
 };
 
 // An HTTP/1.1 server on 127.0.0.1 running on its own thread, answering each path as configured;

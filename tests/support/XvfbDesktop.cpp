@@ -1,17 +1,14 @@
 #include "support/XvfbDesktop.h"
 
-#include "support/WaitUntil.h"
-
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-#include <chrono>
-
 namespace mv::test {
 namespace {
 
-constexpr int kStartMs = 10000;
+// How often a wait for a desktop program looks again.
+constexpr int kSetterCheckMs = 200;
 constexpr char kAccessibilityLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 
 const char* const kEnteredVariables[] = {"DISPLAY",         "DBUS_SESSION_BUS_ADDRESS",
@@ -90,7 +87,8 @@ bool XvfbDesktop::startServer() {
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                     QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
-    while (!number.contains('\n') && server.waitForReadyRead(kStartMs)) {
+    while (!number.contains('\n') && server.state() != QProcess::NotRunning) {
+        server.waitForReadyRead(kSetterCheckMs);
         number += server.readAllStandardOutput();
     }
     number = number.trimmed();
@@ -104,14 +102,16 @@ bool XvfbDesktop::startServer() {
 bool XvfbDesktop::startWindowManager() {
     QProcess& manager = background(QStringLiteral("openbox"), {});
     manager.setStandardOutputFile(QProcess::nullDevice());
-    return waitForRootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
+    // What a window manager sets once it manages the screen (EWMH).
+    return waitForRootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK"), manager);
 }
 
 bool XvfbDesktop::startAccessibility() {
     QProcess& bus = background(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                                QStringLiteral("--print-address=1")});
     QByteArray address;
-    while (!address.contains('\n') && bus.waitForReadyRead(kStartMs)) {
+    while (!address.contains('\n') && bus.state() != QProcess::NotRunning) {
+        bus.waitForReadyRead(kSetterCheckMs);
         address += bus.readAllStandardOutput();
     }
     address = address.trimmed();
@@ -124,17 +124,23 @@ bool XvfbDesktop::startAccessibility() {
     QProcess& launcher =
         background(QString::fromLatin1(kAccessibilityLauncher), {QStringLiteral("--launch-immediately")});
     launcher.setStandardOutputFile(QProcess::nullDevice());
-    return waitForRootProperty(QStringLiteral("AT_SPI_BUS"));
+    return waitForRootProperty(QStringLiteral("AT_SPI_BUS"), launcher);
 }
 
-bool XvfbDesktop::waitForRootProperty(const QString& name) const {
-    return waitUntil(
-        [&] {
-            const auto value = output(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
-            // A set property prints its type in brackets: "NAME(WINDOW): window id # 0x…", "NAME(STRING) = …".
-            return value && !value->contains("not found") && value->contains('(');
-        },
-        std::chrono::milliseconds(kStartMs));
+bool XvfbDesktop::waitForRootProperty(const QString& name, QProcess& setter) const {
+    // Asked again and again, with no limit of its own: however long a loaded machine takes to start
+    // `setter`, the wait ends on the X server's word that the property is set (ctest's time-out
+    // bounds the test), or when `setter` ends without setting it. (xprop's spy mode would save the
+    // asking, but it lists the properties before it listens for changes, and misses one set between.)
+    // A set property prints its type in brackets: "NAME(WINDOW): window id # 0x…", "NAME(STRING) = …".
+    const QByteArray setLine = name.toLatin1() + '(';
+    do {
+        const auto value = output(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
+        if (value && value->startsWith(setLine)) {
+            return true;
+        }
+    } while (setter.state() != QProcess::NotRunning && !setter.waitForFinished(kSetterCheckMs));
+    return false;
 }
 
 void XvfbDesktop::enter() {

@@ -46,7 +46,7 @@ private:
     bool startServer();
     bool startWindowManager();
     bool startAccessibility();
-    bool waitForRootProperty(const QString& name) const;
+    bool waitForRootProperty(const QString& name, QProcess& setter) const;
     QProcess& background(const QString& program, const QStringList& arguments);
 
     std::vector<std::unique_ptr<QProcess>> processes_; // in start order; ended in reverse
