@@ -143,7 +143,7 @@ private:
             if (!application || processOfApplication(application.get(), deadline) != pid) {
                 continue;
             }
-            const PageRead read = pageOf(application.get(), windowTitle, deadline);
+            PageRead read = pageOf(application.get(), windowTitle, deadline);
             if (read.state == PageRead::State::Ready) {
                 return read;
             }
