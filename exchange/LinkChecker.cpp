@@ -140,14 +140,19 @@ void LinkCheckRun::work(int index) {
     int broken = 0;
     platform::HttpSession session(QString::fromLatin1(kCheckUserAgent), timeouts_, &running_);
     for (std::size_t n = 0; session.isOpen() && n < share.size() && running_.load(); ++n) {
-        ++taken;
         const CheckLink& link = share[n];
         const std::optional<QString> address = foundation::webAddress(link.address);
         if (!address) {
+            ++taken;
             continue;
         }
         line(*address);
         const platform::StatusResult result = session.status(*address);
+        // A request that the stop cut short checked nothing, and the summary must not count it.
+        if (result.kind != platform::StatusResult::Kind::Status && !running_.load()) {
+            break;
+        }
+        ++taken;
         // No connection, or a host that hung up without an answer: nothing says the link is
         // broken, and the next link of the share may well be on another host.
         if (result.kind != platform::StatusResult::Kind::Status) {

@@ -39,12 +39,18 @@ char* Utf8Output::room(std::size_t bytes) {
 }
 
 void Utf8Output::put(std::string_view ascii) {
+    if (ascii.empty()) {
+        return; // an empty view may point nowhere, which memcpy may not be given
+    }
     std::memcpy(room(ascii.size()), ascii.data(), ascii.size());
     used_ += ascii.size();
 }
 
 void Utf8Output::putSpaces(int count) {
     const auto length = static_cast<std::size_t>(std::max(count, 0));
+    if (length == 0) {
+        return;
+    }
     std::memset(room(length), ' ', length);
     used_ += length;
 }

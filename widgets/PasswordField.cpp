@@ -51,13 +51,13 @@ void PasswordField::setRevealed(bool revealed) {
 }
 
 void PasswordField::wipe() {
-    // Masked first, so that what the field draws is no copy of the password any more.
-    setRevealed(false);
     QString held = text();
-    // The field lets go of its text and of its undo steps (clear() would keep them), so that unless
-    // somebody else still shares it, `held` is the buffer's last holder and is written over in place
-    // before the buffer goes back to the allocator.
+    // The field lets go of its text and of its undo steps (clear() would keep them), and with them
+    // of what it draws (shown in clear, the drawn text shares the buffer), so that unless somebody
+    // else still shares it, `held` is the buffer's last holder and is written over in place before
+    // the buffer goes back to the allocator.
     setText(QString());
+    setRevealed(false);
     platform::wipe(held);
 }
 

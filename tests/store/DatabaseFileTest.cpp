@@ -432,7 +432,7 @@ quint32 crc32Of(const QByteArray& bytes) {
 QByteArray rawZip(const std::vector<RawMember>& members) {
     const auto add = [](QByteArray& out, quint64 value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
-            out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+            out.append(static_cast<char>(i < 8 ? (value >> (8 * i)) & 0xff : 0));
         }
     };
     // Signature, version, flags, method, time, date, CRC and both sizes: the fields the local
