@@ -73,6 +73,8 @@ RealBrowser::RealBrowser(const QString& program, const TestHome& home, const Xvf
         if (geteuid() == 0) {
             arguments << QStringLiteral("--no-sandbox"); // Chromium refuses to run as root otherwise
         }
+        program_ = program;
+        handOver_ = arguments;
     } else {
         home.writeFile(QStringLiteral("browser-profile/user.js"), kFirefoxPreferences);
         environment.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
@@ -93,6 +95,16 @@ QByteArray RealBrowser::titledPage(const QByteArray& title) {
 }
 
 bool RealBrowser::openTab(const QString& address) {
+    if (!handOver_.isEmpty()) {
+        // A second start with the same profile hands the address to the running Chromium, which
+        // opens it in a new tab in front: no keys typed into a bar that may not have the focus yet.
+        QProcess second;
+        second.setProcessEnvironment(process_.processEnvironment());
+        second.setStandardOutputFile(QProcess::nullDevice());
+        second.setStandardErrorFile(QProcess::nullDevice());
+        second.start(program_, handOver_ + QStringList{address});
+        return second.waitForFinished(30000) && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+    }
     const auto key = [this](const char* keys) {
         return desktop_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});
     };

@@ -33,6 +33,9 @@ public:
 private:
     const XvfbDesktop& desktop_;
     QProcess process_;
+    // Chromium: the command line of a second start, which hands an address to the running browser.
+    QString program_;
+    QStringList handOver_;
 };
 
 } // namespace mv::test
