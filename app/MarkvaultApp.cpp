@@ -11,6 +11,7 @@
 #include "platform/DesktopIntegration.h"
 #include "platform/ProgramFolder.h"
 #include "shell/AboutDialog.h"
+#include "shell/AutoSave.h"
 #include "shell/CInstanceChecker.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -121,6 +123,31 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
+// Qt ends the process with exit(1) when its connection to the display breaks (the X server or the
+// compositor went away), from inside the event loop: the last chance to write what the user changed
+// is an atexit handler. It touches no window, only the document and its file.
+class DisplayLossSave {
+public:
+    explicit DisplayLossSave(CMarkvaultDoc& doc) {
+        current() = &doc;
+        [[maybe_unused]] static const bool registered = std::atexit([] {
+                                                            if (CMarkvaultDoc* open = current()) {
+                                                                current() = nullptr;
+                                                                open->saveBeforeAbruptEnd();
+                                                            }
+                                                        }) == 0;
+    }
+    ~DisplayLossSave() { current() = nullptr; } // the event loop ended as it should
+    DisplayLossSave(const DisplayLossSave&) = delete;
+    DisplayLossSave& operator=(const DisplayLossSave&) = delete;
+
+private:
+    static CMarkvaultDoc*& current() {
+        static CMarkvaultDoc* doc = nullptr; // NOLINT: an atexit handler reaches only a plain variable
+        return doc;
+    }
+};
+
 int closeRunningCopy() {
     CInstanceChecker checker;
     if (checker.isAnotherCopyRunning()) {
@@ -212,6 +239,8 @@ int runWindows(int& argc, char** argv, const StartRequest& request) {
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &frame,
                      [&frame](QSessionManager&) { frame.saveEverything(); });
     const TerminationWatch termination([&frame] { frame.exitProgram(); });
+    const DisplayLossSave displayLoss(frame.doc());
+    const shell::AutoSave autoSave(document, [&frame] { frame.doc().saveChangesNow(); });
 
     frame.openSplash(std::chrono::milliseconds(AboutDialog::kSplashMs));
     return QApplication::exec();

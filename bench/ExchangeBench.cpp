@@ -193,6 +193,7 @@ void BM_ReferenceFindWithStrings(benchmark::State& state) {
 // Stored times as ISO text: one zone lookup for all, beside a conversion per time.
 std::vector<store::SystemTime> spreadTimes(int count) {
     std::vector<store::SystemTime> times;
+    times.reserve(static_cast<std::size_t>(count));
     const QDateTime start(QDate(2019, 1, 1), QTime(0, 0));
     for (int n = 0; n < count; ++n) {
         times.push_back(store::toSystemTime(start.addSecs(std::int64_t{n} * 7919)));

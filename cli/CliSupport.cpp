@@ -1,9 +1,11 @@
 #include "cli/CliSupport.h"
 
+#include "platform/Secrets.h"
+
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -11,15 +13,44 @@
 namespace mv::cli {
 namespace {
 
+// One line of standard input, read a byte at a time: a stream's buffer would keep the password
+// (and the lines after it) where nothing wipes it, and would take lines the next read needs.
 std::optional<QString> readLine() {
     std::string line;
-    if (!std::getline(std::cin, line)) {
-        return std::nullopt;
+    line.reserve(256);
+    bool ended = false;
+    for (;;) {
+        char byte = 0;
+        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ended = line.empty();
+            break;
+        }
+        if (byte == '\n') {
+            break;
+        }
+        if (line.size() == line.capacity()) {
+            // Grown by hand, so that the buffer left behind is wiped instead of freed as it is.
+            std::string larger;
+            larger.reserve(line.capacity() * 2);
+            larger.append(line);
+            platform::wipe(line);
+            line.swap(larger);
+        }
+        line.push_back(byte);
     }
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    return QString::fromStdString(line);
+    std::optional<QString> text;
+    if (!ended) {
+        text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    platform::wipe(line);
+    return text;
 }
 
 // Turns terminal echo off for its lifetime.

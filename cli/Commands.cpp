@@ -48,11 +48,12 @@ const char kUsage[] = "usage: markvault-cli COMMAND DB [options]\n"
                       "  check DB [--json] [--skip-connectivity-test]\n"
                       "                                   request every link; exit 1 when some are broken\n"
                       "  backups DB                       the kept earlier versions: time, size, items\n"
-                      "  restore DB BACKUP                put a kept version back (the current file is kept too)\n"
+                      "  restore DB BACKUP [--in-place]   put a kept version back (the current file is kept too)\n"
                       "\n"
                       "options:\n"
                       "  --password-stdin   read passwords as lines of standard input instead of the terminal\n"
-                      "  --in-place         write a database that has other names (hard links) in place\n"
+                      "  --in-place         write a database that has other names (hard links) in place; the old\n"
+                      "                     version is kept as a backup first, so 'restore' can undo a cut write\n"
                       "  --help             this text\n"
                       "  --version          the program's version\n"
                       "\n"
@@ -118,6 +119,18 @@ void printJson(const QJsonDocument& document) {
     printOut(QString::fromUtf8(document.toJson(QJsonDocument::Indented)));
 }
 
+// Wipes a password when the scope that read it ends, however it ends.
+class WipedOnExit {
+public:
+    explicit WipedOnExit(QString& secret) : secret_(secret) {}
+    ~WipedOnExit() { platform::wipe(secret_); }
+    WipedOnExit(const WipedOnExit&) = delete;
+    WipedOnExit& operator=(const WipedOnExit&) = delete;
+
+private:
+    QString& secret_;
+};
+
 class CommandRunner {
 public:
     explicit CommandRunner(Invocation call) : call_(std::move(call)), passwords_(call_.options.passwordStdin) {}
@@ -135,13 +148,15 @@ private:
     store::BookmarkDocument& document() { return *document_; }
     const store::BookmarkTree& tree() { return document_->tree(); }
     // For commands that only read: no lock, so that reading never waits for a writer.
-    bool open() { return openDatabase(databasePath(), document(), passwords_, false, &password_); }
+    bool open() { return openDatabase(databasePath(), document(), passwords_, false, keptPassword()); }
     // For commands that change the database: its lock is held from before the read until after the
     // save, so that two changes in a row never lose one of them.
     bool openForChange(bool createWhenMissing = false) {
         return lockDatabase(document(), databasePath()) &&
-               openDatabase(databasePath(), document(), passwords_, createWhenMissing, &password_);
+               openDatabase(databasePath(), document(), passwords_, createWhenMissing, keptPassword());
     }
+    // Only a password change needs the password the database opened with, afterwards.
+    QString* keptPassword() { return call_.command == QLatin1String("passwd") ? &password_ : nullptr; }
     int save() { return saveDatabase(document(), databasePath(), call_.options.inPlace) ? 0 : 1; }
     // The import summary is shown only once the import is safely in the file.
     int saveAndShow(const QString& summary) {
@@ -364,19 +379,26 @@ int CommandRunner::passwd() {
     if (!openForChange()) {
         return 1;
     }
-    const std::optional<QString> password = passwords_.read(QStringLiteral("New password (empty to remove): "));
+    std::optional<QString> password = passwords_.read(QStringLiteral("New password (empty to remove): "));
     if (!password) {
         printError(QStringLiteral("no new password given; nothing changed"));
         return 1;
     }
+    const WipedOnExit wipeNew(*password);
     if (!call_.options.passwordStdin) {
-        const std::optional<QString> confirmation = passwords_.read(QStringLiteral("Confirm the new password: "));
-        if (confirmation != password) {
+        std::optional<QString> confirmation = passwords_.read(QStringLiteral("Confirm the new password: "));
+        const bool same = confirmation == password;
+        if (confirmation) {
+            platform::wipe(*confirmation);
+        }
+        if (!same) {
             printError(QStringLiteral("the passwords differ; nothing changed"));
             return 1;
         }
     }
-    if (document().setPassword(password_, *password) != store::PasswordChange::Changed) {
+    const store::PasswordChange change = document().setPassword(password_, *password);
+    platform::wipe(password_);
+    if (change != store::PasswordChange::Changed) {
         printError(QStringLiteral("the current password does not match; nothing changed"));
         return 1;
     }
@@ -494,9 +516,12 @@ int CommandRunner::restore() {
         return 1;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (const QString failure = kept.restore(*entry, store::BookmarkDocument::fileKey(databasePath()), now);
+    if (const QString failure =
+            kept.restore(*entry, store::BookmarkDocument::fileKey(databasePath()), now, call_.options.inPlace);
         !failure.isEmpty()) {
-        printError(QStringLiteral("cannot restore %1: %2").arg(entry->name, failure));
+        const bool hardLinked = !call_.options.inPlace && platform::fileFactsOf(databasePath()).links > 1;
+        printError(QStringLiteral("cannot restore %1: %2%3")
+                       .arg(entry->name, failure, hardLinked ? QStringLiteral(" (--in-place writes it)") : QString()));
         return 1;
     }
     kept.rotate(now);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -21,22 +22,58 @@
 namespace mv::platform {
 namespace {
 
-// mkostemp fills in the six X; the marker tells our temporaries from anybody else's files.
+// mkostemp fills in the six X; the marker tells our temporaries from anybody else's files, and the
+// process id after it tells whether the save that made one is still running.
 constexpr char kTemporaryMarker[] = ".mvtmp-";
 constexpr std::size_t kMarkerLength = sizeof kTemporaryMarker - 1;
 constexpr std::size_t kRandomLength = 6;
 
-// ".<name>.mvtmp-XXXXXX", as TemporaryFile makes them.
-bool isOurTemporary(std::string_view name) {
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// What a temporary's name says of it: ".<name>.mvtmp-<pid>-XXXXXX", as TemporaryFile makes them,
+// or ".<name>.mvtmp-XXXXXX" from earlier versions, which name no process.
+struct TemporaryName {
+    bool ours = false;
+    pid_t owner = 0;
+};
+
+TemporaryName parseTemporaryName(std::string_view name) {
     if (name.size() < 2 + kMarkerLength + kRandomLength || name.front() != '.') {
-        return false;
+        return {};
     }
     const std::string_view random = name.substr(name.size() - kRandomLength);
-    return name.substr(name.size() - kRandomLength - kMarkerLength, kMarkerLength) == kTemporaryMarker &&
-           std::all_of(random.begin(), random.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-           });
+    if (!std::all_of(random.begin(), random.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c); })) {
+        return {};
+    }
+    std::string_view rest = name.substr(0, name.size() - kRandomLength);
+    if (rest.ends_with(kTemporaryMarker)) {
+        return {true, 0};
+    }
+    if (!rest.ends_with('-')) {
+        return {};
+    }
+    rest.remove_suffix(1);
+    std::size_t digits = 0;
+    while (digits < rest.size() && digits < 10 && isDigit(rest[rest.size() - 1 - digits])) {
+        ++digits;
+    }
+    if (digits == 0 || !rest.substr(0, rest.size() - digits).ends_with(kTemporaryMarker)) {
+        return {};
+    }
+    pid_t owner = 0;
+    for (const char c : rest.substr(rest.size() - digits)) {
+        owner = owner * 10 + (c - '0');
+    }
+    return {true, owner};
 }
+
+bool isRunning(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
 constexpr int kMaxLinkHops = 40;
 
 class TemporaryFile {
@@ -44,7 +81,7 @@ public:
     explicit TemporaryFile(const QByteArray& targetPath) {
         const QFileInfo info(QFile::decodeName(targetPath));
         name_ = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + kTemporaryMarker +
-                "XXXXXX";
+                QByteArray::number(static_cast<qint64>(::getpid())) + "-XXXXXX";
         fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
         created_ = fd_ >= 0;
     }
@@ -217,12 +254,19 @@ int removeStaleTemporaries(const QString& folder, std::chrono::seconds age) {
     int removed = 0;
     // readdir shares nothing across threads but the stream, which is this call's own.
     while (const dirent* entry = ::readdir(dir)) { // NOLINT(concurrency-mt-unsafe)
-        if (!isOurTemporary(entry->d_name)) {
+        const TemporaryName temporary = parseTemporaryName(entry->d_name);
+        if (!temporary.ours) {
             continue;
         }
         struct stat info {};
         if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid() || info.st_mtim.tv_sec >= before) {
+            info.st_uid != ::geteuid()) {
+            continue;
+        }
+        // A save still running keeps its file; one whose process has ended left it behind. The age
+        // rule stays for names without a process and for a process id used again since.
+        const bool abandoned = temporary.owner != 0 && !isRunning(temporary.owner);
+        if (!abandoned && info.st_mtim.tv_sec >= before) {
             continue;
         }
         if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
@@ -250,6 +294,11 @@ WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8
     TemporaryFile temporary(target);
     if (!temporary.isOpen()) {
         return {failure()};
+    }
+    if (exists && existing.st_gid != ::getegid()) {
+        // A shared database keeps its group, so that the group can still write it; only root could
+        // keep its owner too. Without the right to that group, the file gets ours.
+        [[maybe_unused]] const int kept = ::fchown(temporary.fd(), static_cast<uid_t>(-1), existing.st_gid);
     }
     WriteOutcome outcome;
     if (::fchmod(temporary.fd(), permissionsFor(exists ? &existing : nullptr, options.permissions)) != 0 ||

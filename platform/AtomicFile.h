@@ -59,9 +59,9 @@ struct WriteOutcome {
 // a temporary file in the same folder, written, flushed and fsynced, then renamed over the target,
 // and the folder fsynced. On any failure the target is untouched and the temporary file removed.
 // A symbolic link is written through: the file it leads to is replaced and the link stays. A new
-// file gets the permissions the options ask for; a replaced file keeps its own. After a
-// successful write, temporaries of this program's naming older than an hour are removed from
-// the folder (a save killed half way leaves one behind).
+// file gets the permissions the options ask for; a replaced file keeps its own, and its group where
+// the user belongs to it. After a successful write, the temporaries that saves killed half way left
+// in the folder are removed (removeStaleTemporaries).
 WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes,
                                  const WriteOptions& options = {});
 
@@ -69,8 +69,8 @@ WriteOutcome writeFileAtomically(const QString& path, std::span<const std::uint8
 // the folder made canonical when it exists. Two paths of one file give the same answer.
 QString resolveSaveTarget(const QString& path);
 
-// Removes from `folder` the temporary files of this program's naming that are older than `age`
-// and belong to this user; returns how many went.
+// Removes from `folder` this user's temporary files of this program's naming whose process has
+// ended, and those older than `age` whatever their name says; returns how many went.
 int removeStaleTemporaries(const QString& folder, std::chrono::seconds age = std::chrono::hours(1));
 
 // The permission bits a new file gets under the process's umask (0666 & ~umask).

@@ -300,18 +300,28 @@ bool CMarkvaultDoc::finishSave(const store::FileResult& result, const QString& p
     return true;
 }
 
-bool CMarkvaultDoc::saveModified() {
-    QString path = document_.path();
+QString CMarkvaultDoc::silentSaveTarget() const {
+    const QString path = document_.path();
     if (path.isEmpty()) {
         if (view_.isEmpty()) {
-            return true;
+            return {};
         }
         const QString folder = context_.programFolder();
-        path = folder + foundation::nextDefaultDatabaseName(folder) + kDatabaseEnding;
-    } else if (!path.endsWith(kDatabaseEnding, Qt::CaseInsensitive)) {
-        path += kDatabaseEnding;
-    } else if (!document_.isModified() && document_.isBackedByFile()) {
+        return folder + foundation::nextDefaultDatabaseName(folder) + kDatabaseEnding;
+    }
+    if (!path.endsWith(kDatabaseEnding, Qt::CaseInsensitive)) {
+        return path + kDatabaseEnding;
+    }
+    if (!document_.isModified() && document_.isBackedByFile()) {
         // Nothing to write: rewriting the file would only risk changes another program made to it.
+        return {};
+    }
+    return path;
+}
+
+bool CMarkvaultDoc::saveModified() {
+    const QString path = silentSaveTarget();
+    if (path.isEmpty()) {
         return true;
     }
     // A rename still open in the tree ends before the tree is written.
@@ -319,6 +329,35 @@ bool CMarkvaultDoc::saveModified() {
     const store::FileResult result = document_.saveAs(path);
     view_.saveLastVisited();
     return needsConflictCopy(result.error) ? saveConflictCopy(result, path) : finishSave(result, path);
+}
+
+bool CMarkvaultDoc::saveChangesNow() {
+    if (!document_.isModified()) {
+        return true;
+    }
+    const QString path = silentSaveTarget();
+    if (path.isEmpty()) {
+        return true;
+    }
+    const store::FileResult result = document_.saveAs(path);
+    if (result.ok()) {
+        view_.setReloadPossible(true);
+        opened(document_.path());
+        Q_EMIT titleChanged();
+    }
+    return result.ok();
+}
+
+bool CMarkvaultDoc::saveBeforeAbruptEnd() {
+    const QString path = silentSaveTarget();
+    if (path.isEmpty()) {
+        return true;
+    }
+    store::FileResult result = document_.saveAs(path);
+    if (needsConflictCopy(result.error)) {
+        result = document_.saveConflictCopy(path);
+    }
+    return result.ok();
 }
 
 store::FileResult CMarkvaultDoc::saveAsking(const QString& path) {

@@ -88,6 +88,14 @@ public:
     // (with ".mvd" added when it lacks the ending), or, for an unnamed database that holds
     // something, to the next free "Default" name in the program folder. False when that failed.
     bool saveModified();
+    // The save shortly after a change: like saveModified(), but it never asks, tells, moves the focus
+    // or writes a conflict copy. Where the file needs the user (changed on disk, other names, read
+    // in part) or the save fails, the changes wait for the next try or for the save at exit, which
+    // tell. False when nothing was written although something is unsaved.
+    bool saveChangesNow();
+    // The save when the program is ending without its windows (the display went away): no window is
+    // touched, and what may not go over the file goes into a conflict copy.
+    bool saveBeforeAbruptEnd();
     // Saves to the path, which becomes the document's; failures are told and keep the changes.
     bool saveTo(const QString& path);
 
@@ -99,6 +107,10 @@ Q_SIGNALS:
     void recentFilesChanged();
 
 private:
+    // Where a silent save writes: the document's path, with ".mvd" added when it lacks the ending,
+    // or, for an unnamed database that holds something, the next free "Default" name in the program
+    // folder. Empty when there is nothing to write.
+    QString silentSaveTarget() const;
     store::PasswordPrompt passwordPrompt(const QString& path) const;
     void showFailure(foundation::Text heading, const store::FileResult& result, const QString& path);
     QString chooseFile(foundation::DatabaseFileDialog::Mode mode) const;

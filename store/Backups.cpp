@@ -149,7 +149,8 @@ int DatabaseBackups::removeAll() {
     return removed;
 }
 
-QString DatabaseBackups::restore(const BackupEntry& entry, const QString& databasePath, const QDateTime& now) {
+QString DatabaseBackups::restore(const BackupEntry& entry, const QString& databasePath, const QDateTime& now,
+                                 bool inPlaceWhenHardLinked) {
     QByteArray restored;
     if (const platform::ReadOutcome read = platform::readRegularFile(entry.path, kMaxDatabaseFileBytes, restored);
         !read) {
@@ -158,13 +159,18 @@ QString DatabaseBackups::restore(const BackupEntry& entry, const QString& databa
     QByteArray current;
     const platform::ReadOutcome read = platform::readRegularFile(databasePath, kMaxDatabaseFileBytes, current);
     if (read) {
+        if (read.facts.links > 1 && !inPlaceWhenHardLinked) {
+            return platform::WriteOutcome{.hardLinked = true}.reason();
+        }
         if (const platform::WriteOutcome kept = keep(current, now); !kept) {
             return QStringLiteral("the current file could not be kept as a backup: %1").arg(kept.reason());
         }
     } else if (read.error != platform::ReadError::NotFound) {
         return QStringLiteral("%1: %2").arg(databasePath, read.reason());
     }
-    const platform::WriteOutcome written = platform::writeFileAtomically(databasePath, asBytes(restored));
+    platform::WriteOptions options;
+    options.inPlaceWhenHardLinked = inPlaceWhenHardLinked;
+    const platform::WriteOutcome written = platform::writeFileAtomically(databasePath, asBytes(restored), options);
     if (!written) {
         return QStringLiteral("%1: %2").arg(databasePath, written.reason());
     }

@@ -57,9 +57,11 @@ public:
     // A backup named as list() names it, or by its path.
     std::optional<BackupEntry> find(const QString& nameOrPath) const;
     // Puts `entry` back as the database at `databasePath`, atomically, after keeping the file it
-    // replaces as one more backup (made at `now`). Empty when done, else why not. The caller holds
-    // the database's lock.
-    QString restore(const BackupEntry& entry, const QString& databasePath, const QDateTime& now);
+    // replaces as one more backup (made at `now`). A file with other names (hard links) is written
+    // in place only when asked, as saves do. Empty when done, else why not. The caller holds the
+    // database's lock.
+    QString restore(const BackupEntry& entry, const QString& databasePath, const QDateTime& now,
+                    bool inPlaceWhenHardLinked = false);
 
 private:
     BackupPolicy policy_;

@@ -282,6 +282,8 @@ FileResult BookmarkDocument::open(const QString& path, const PasswordPrompt& ask
         setPath(path);
         setModified(false);
         diskKey_ = fileKey(path);
+        // What a save killed half way left beside the file goes now, not an hour after some save.
+        platform::removeStaleTemporaries(QFileInfo(diskKey_).absolutePath());
         diskFacts_ = file_.fileFacts();
         diskProtection_ = protectionOf(file_.header());
         partial_ = result.partial;
@@ -358,7 +360,7 @@ FileResult BookmarkDocument::holdLock(const QString& path) {
     if (heldLock_.isHeld() && heldLock_.key() == key) {
         return {};
     }
-    platform::FileLock lock;
+    platform::WriteLock lock;
     FileResult result = lockFor(key, lock);
     if (result) {
         heldLock_ = std::move(lock);
@@ -366,12 +368,12 @@ FileResult BookmarkDocument::holdLock(const QString& path) {
     return result;
 }
 
-FileResult BookmarkDocument::lockFor(const QString& key, platform::FileLock& lock) {
+FileResult BookmarkDocument::lockFor(const QString& key, platform::WriteLock& lock) {
     if (heldLock_.isHeld() && heldLock_.key() == key) {
         return {};
     }
     platform::LockFailure why;
-    lock = platform::FileLock::acquire(lockFolder_, key, lockWait_, &why);
+    lock = platform::WriteLock::acquire(key, lockWait_, lockFolder_, &why);
     return lock.isHeld() ? FileResult{} : FileResult{FileError::Locked, why.reason()};
 }
 
@@ -384,7 +386,7 @@ FileResult BookmarkDocument::save(const SaveOptions& options) {
 
 FileResult BookmarkDocument::saveAs(const QString& path, const SaveOptions& options) {
     const QString key = fileKey(path);
-    platform::FileLock lock;
+    platform::WriteLock lock;
     FileResult result = lockFor(key, lock);
     if (result) {
         result = writeTree(key, options);
@@ -425,8 +427,11 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
     // and so does the file this save replaces, instead of outliving the protection as backups.
     const std::optional<PasswordVerifier> protection = protectionOf(file_.header());
     const bool newProtection = ownFile && protection && protection != diskProtection_;
+    // A write in place is not atomic: the old bytes are kept first, whatever the policy, so that a
+    // write cut short can be restored.
+    const bool inPlace = read.facts.links > 1;
     QString kept;
-    if (read.ok() && backups_.enabled && !newProtection) {
+    if (read.ok() && (inPlace || (backups_.enabled && !newProtection))) {
         const platform::WriteOutcome backedUp = backups.keep(current, now, &kept);
         if (!backedUp) {
             return {
@@ -438,8 +443,8 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
     const FileResult result = file_.save(key, tree_);
     file_.allowInPlaceWrites(false);
     if (!result) {
-        if (!kept.isEmpty()) {
-            QFile::remove(kept); // the file it kept is still there
+        if (!kept.isEmpty() && !inPlace) {
+            QFile::remove(kept); // the file it kept is still there; in place, it may be cut short
         }
         return result;
     }
@@ -448,6 +453,8 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
         saved.backupsRemoved = backups.removeAll();
     } else if (backups_.enabled) {
         backups.rotate(now);
+    } else if (!kept.isEmpty()) {
+        QFile::remove(kept); // kept only for the time of the write
     }
     diskKey_ = key;
     diskFacts_ = file_.fileFacts();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileLock.h"
 #include "platform/Secrets.h"
+#include "platform/WriteLock.h"
 #include "store/Backups.h"
 #include "store/BookmarkTree.h"
 #include "store/DatabaseFile.h"
@@ -130,7 +130,7 @@ public:
     void releaseLock() { heldLock_.release(); }
     void setBackupPolicy(BackupPolicy policy) { backups_ = std::move(policy); }
     const BackupPolicy& backupPolicy() const { return backups_; }
-    // Where lock files go and how long a save waits for another writer.
+    // Where the per-user fallback lock files go, and how long a save waits for another writer.
     void setLocking(const QString& folder, std::chrono::milliseconds wait);
     // Adds the file's items after the existing ones, as one command; its header becomes the
     // document's header.
@@ -155,7 +155,7 @@ private:
     void setPath(const QString& path);
     void guardCoreDumps();
     void forgetDisk();
-    FileResult lockFor(const QString& key, platform::FileLock& lock);
+    FileResult lockFor(const QString& key, platform::WriteLock& lock);
     FileResult writeTree(const QString& key, const SaveOptions& options);
 
     BrowserImages* images_;
@@ -174,7 +174,7 @@ private:
     BackupPolicy backups_;
     QString lockFolder_;
     std::chrono::milliseconds lockWait_{std::chrono::seconds(10)};
-    platform::FileLock heldLock_;
+    platform::WriteLock heldLock_;
     std::optional<platform::NoCoreDumps> noCoreDumps_;
 };
 

@@ -1,14 +1,19 @@
 #include "foundation/AppSettings.h"
-#include "platform/FileLock.h"
+#include "platform/SafeRead.h"
+#include "platform/WriteLock.h"
 #include "store/BookmarkDocument.h"
 #include "support/TestHome.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +187,103 @@ TEST_F(CliTest, UsageErrors) {
     EXPECT_TRUE(help.out.endsWith(QLatin1Char('\n')));
 }
 
+// The readable and writable memory of process `pid`, region by region; empty when it may not be read.
+std::vector<QByteArray> writableMemoryOf(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QFile memory(QStringLiteral("/proc/%1/mem").arg(pid));
+    std::vector<QByteArray> regions;
+    if (!maps.open(QIODevice::ReadOnly) || !memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return regions;
+    }
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2 || !fields.at(1).startsWith("rw")) {
+            continue;
+        }
+        const QList<QByteArray> range = fields.at(0).split('-');
+        const qint64 begin = range.value(0).toLongLong(nullptr, 16);
+        const qint64 end = range.value(1).toLongLong(nullptr, 16);
+        if (memory.seek(begin)) {
+            regions.push_back(memory.read(end - begin));
+        }
+    }
+    return regions;
+}
+
+// A protected database's password, given on standard input to `find`, is gone from the tool's
+// memory once it was checked, while the tool still runs (its reader is slow); and the tool is closed
+// to core dumps and to the user's other processes. As root the tool runs as `nobody`, whose
+// non-dumpable process the kernel shows as root's.
+TEST_F(CliTest, NoCopyOfThePasswordStaysInTheToolsMemory) {
+    const QByteArray password = "Pw-4f1d9c-secret-line";
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString html = shared.filePath(QStringLiteral("many.html"));
+    QByteArray page = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int n = 0; n < 3000; ++n) {
+        page += "<DT><A HREF=\"https://site" + QByteArray::number(n) + ".test/a/rather/long/path\">Site number " +
+                QByteArray::number(n) + "</A>\n";
+    }
+    page += "</DL><p>\n";
+    QFile out(html);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(page);
+    out.close();
+    const QString protectedDb = shared.filePath(QStringLiteral("locked.mvd"));
+    ASSERT_EQ(cli({QStringLiteral("import"), protectedDb, html}).exitCode, 0);
+    ASSERT_EQ(
+        cli({QStringLiteral("passwd"), protectedDb, QStringLiteral("--password-stdin")}, password + "\n").exitCode, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(protectedDb).constData(), 0644), 0);
+
+    // Its output goes into a pipe nobody reads: once the pipe is full, the tool waits.
+    const QString fifo = shared.filePath(QStringLiteral("out"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    QProcess tool;
+    tool.setStandardOutputFile(fifo);
+    const QStringList find{QStringLiteral("find"), protectedDb, QStringLiteral("Site"),
+                           QStringLiteral("--password-stdin")};
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("HOME"), shared.path());
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("setpriv"),
+                   QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral(MARKVAULT_CLI)} +
+                       find);
+    } else {
+        tool.start(QStringLiteral(MARKVAULT_CLI), find);
+    }
+    ASSERT_TRUE(tool.waitForStarted());
+    tool.write(password + "\n");
+    tool.closeWriteChannel();
+    const qint64 pid = tool.processId();
+    const auto waitingOnItsReader = [pid] {
+        QFile channel(QStringLiteral("/proc/%1/wchan").arg(pid));
+        return channel.open(QIODevice::ReadOnly) && channel.readAll().contains("pipe_write");
+    };
+    ASSERT_TRUE(mv::test::waitUntil(waitingOnItsReader, std::chrono::seconds(30))) << "the tool fills the pipe";
+
+    struct stat owner {};
+    ASSERT_EQ(::stat(QFile::encodeName(QStringLiteral("/proc/%1/status").arg(pid)).constData(), &owner), 0);
+    EXPECT_EQ(owner.st_uid, 0u) << "the kernel hands a process that may not be dumped to root";
+    if (asRoot) {
+        const QByteArray utf16(reinterpret_cast<const char*>(QString::fromLatin1(password).utf16()),
+                               password.size() * 2);
+        const std::vector<QByteArray> regions = writableMemoryOf(pid);
+        ASSERT_FALSE(regions.empty());
+        for (const QByteArray& region : regions) {
+            EXPECT_FALSE(region.contains(password)) << "a UTF-8 copy of the password";
+            EXPECT_FALSE(region.contains(utf16)) << "a UTF-16 copy of the password";
+        }
+    }
+    tool.kill();
+    tool.waitForFinished();
+    ::close(reader);
+}
+
 QStringList addArguments(const QString& db, const QString& title) {
     return {QStringLiteral("add"),     db,
             QStringLiteral("--title"), title,
@@ -215,10 +317,10 @@ TEST_F(CliTest, ChangeWaitsForTheLockAndNamesItsHolder) {
     }
     ASSERT_EQ(cli(addArguments(db, QStringLiteral("first"))).exitCode, 0);
     const QByteArray before = read(db);
-    const QString folder = mv::platform::defaultLockFolder();
-    const QString key = mv::store::BookmarkDocument::fileKey(db);
+    const QString fallback = home.path(QStringLiteral("fallback-locks"));
     {
-        const mv::platform::FileLock held = mv::platform::FileLock::acquire(folder, key, std::chrono::milliseconds(0));
+        const mv::platform::WriteLock held =
+            mv::platform::WriteLock::acquire(db, std::chrono::milliseconds(0), fallback);
         ASSERT_TRUE(held.isHeld());
         const Result refused = cli(addArguments(db, QStringLiteral("second")));
         EXPECT_EQ(refused.exitCode, 1);
@@ -228,20 +330,104 @@ TEST_F(CliTest, ChangeWaitsForTheLockAndNamesItsHolder) {
         EXPECT_EQ(cli({QStringLiteral("ls"), db}).exitCode, 0) << "readers never wait";
     }
 
-    // A holder that is killed leaves nothing behind that keeps the next writer out.
+    // A holder that is killed leaves nothing behind that keeps the next writer out; the lock is the
+    // file's own, so flock(1) on the database takes part.
     QProcess holder;
     // -o: the lock stays with flock itself, not with the command it runs.
-    holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), mv::platform::FileLock::lockFilePath(folder, key),
-                                           QStringLiteral("sleep"), QStringLiteral("60")});
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), db, QStringLiteral("sleep"), QStringLiteral("60")});
     ASSERT_TRUE(holder.waitForStarted());
     ASSERT_TRUE(mv::test::pollUntil(
-        [&] { return !mv::platform::FileLock::acquire(folder, key, std::chrono::milliseconds(0)).isHeld(); },
+        [&] { return !mv::platform::WriteLock::acquire(db, std::chrono::milliseconds(0), fallback).isHeld(); },
         std::chrono::seconds(10)));
     EXPECT_EQ(cli(addArguments(db, QStringLiteral("blocked"))).exitCode, 1);
     holder.kill();
     holder.waitForFinished();
     EXPECT_EQ(cli(addArguments(db, QStringLiteral("after"))).exitCode, 0);
     EXPECT_EQ(cli({QStringLiteral("ls"), db}).out.count(QLatin1Char('\n')), 2);
+}
+
+// Starts `writers` at once and waits for them; returns how many reported success.
+int runTogether(std::vector<std::unique_ptr<QProcess>>& writers) {
+    int succeeded = 0;
+    for (const auto& writer : writers) {
+        EXPECT_TRUE(writer->waitForStarted(10000));
+    }
+    for (const auto& writer : writers) {
+        EXPECT_TRUE(writer->waitForFinished(120000));
+        const bool ok = writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0;
+        succeeded += ok ? 1 : 0;
+        EXPECT_TRUE(ok) << writer->readAllStandardError().toStdString();
+    }
+    return succeeded;
+}
+
+TEST_F(CliTest, WritersThroughHardLinksAndWithoutRuntimeFolderAreAllKept) {
+    ASSERT_EQ(cli(addArguments(db, QStringLiteral("seed"))).exitCode, 0);
+    const QString otherName = home.path(QStringLiteral("other/same.mvd"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(otherName).absolutePath()));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(otherName).constData()), 0);
+
+    // Half through each name; every other writer without a runtime folder, as a cron job runs.
+    constexpr int kWriters = 24;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int n = 0; n < kWriters; ++n) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (n % 4 >= 2) {
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        }
+        QStringList arguments = addArguments(n % 2 == 0 ? db : otherName, QStringLiteral("w%1").arg(n));
+        arguments << QStringLiteral("--in-place");
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->setProcessEnvironment(environment);
+        writers.back()->start(QStringLiteral(MARKVAULT_CLI), arguments);
+    }
+    EXPECT_EQ(runTogether(writers), kWriters);
+    const Result listed = cli({QStringLiteral("ls"), otherName});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out.count(QLatin1Char('\n')), kWriters + 1) << "no change is lost";
+    EXPECT_EQ(mv::platform::fileFactsOf(db).inode, mv::platform::fileFactsOf(otherName).inode)
+        << "the names still share the file";
+}
+
+// A database in a folder two users share: the second user is `nobody`, so only root can run it.
+TEST_F(CliTest, TwoUsersSharingADatabaseKeepEveryChange) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a second user's writer needs root to start it";
+    }
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir shared;
+    QTemporaryDir nobodyHome;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(nobodyHome.path()).constData(), kNobody, kNobody), 0);
+    const QString sharedDb = shared.filePath(QStringLiteral("team.mvd"));
+    ASSERT_EQ(cli(addArguments(sharedDb, QStringLiteral("seed"))).exitCode, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(sharedDb).constData(), 0666), 0);
+
+    QProcessEnvironment asNobody;
+    asNobody.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    asNobody.insert(QStringLiteral("HOME"), nobodyHome.path());
+    asNobody.insert(QStringLiteral("XDG_RUNTIME_DIR"), nobodyHome.path());
+    constexpr int kWriters = 16;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int n = 0; n < kWriters; ++n) {
+        writers.push_back(std::make_unique<QProcess>());
+        const QStringList add = addArguments(sharedDb, QStringLiteral("u%1").arg(n));
+        if (n % 2 == 0) {
+            writers.back()->start(QStringLiteral(MARKVAULT_CLI), add);
+        } else {
+            writers.back()->setProcessEnvironment(asNobody);
+            writers.back()->start(QStringLiteral("setpriv"),
+                                  QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                              QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                                              QStringLiteral(MARKVAULT_CLI)} +
+                                      add);
+        }
+    }
+    EXPECT_EQ(runTogether(writers), kWriters);
+    EXPECT_EQ(cli({QStringLiteral("ls"), sharedDb}).out.count(QLatin1Char('\n')), kWriters + 1);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(sharedDb).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666u) << "whoever saved last, both users can still write";
 }
 
 TEST_F(CliTest, BackupsAreListedAndRestored) {

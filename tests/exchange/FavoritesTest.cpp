@@ -160,6 +160,7 @@ TEST(Favorites, BesideAnItemLoadedPastTheNestingLimitNoLinkIsLost) {
     store::BookmarkTree tree;
     // A chain as a file may hold it: deeper than the program makes items.
     std::vector<std::pair<int, std::string>> levels;
+    levels.reserve(store::kMaxNestingDepth + 5);
     for (int level = 0; level < store::kMaxNestingDepth + 5; ++level) {
         levels.emplace_back(level, "Level " + std::to_string(level));
     }

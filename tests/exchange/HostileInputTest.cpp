@@ -194,6 +194,7 @@ void runOnSmallStack(const std::function<void()>& work) {
 TEST(HostileInput, DeepTreesAreListedExportedAndFreedWithoutRecursion) {
     for (const int levels : {2000, store::kMaxLoadDepth - 10}) {
         std::vector<std::pair<int, std::string>> outline;
+        outline.reserve(static_cast<std::size_t>(levels));
         for (int level = 0; level < levels; ++level) {
             outline.emplace_back(level, "d");
         }

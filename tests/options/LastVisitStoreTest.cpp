@@ -28,6 +28,7 @@ LastVisitEntry entry(int n) {
 
 std::vector<LastVisitEntry> entriesOf(const LastVisitList& list) {
     std::vector<LastVisitEntry> entries;
+    entries.reserve(static_cast<std::size_t>(list.count()));
     for (int row = 0; row < list.count(); ++row) {
         entries.push_back(list.entry(row));
     }

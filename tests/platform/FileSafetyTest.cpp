@@ -2,6 +2,7 @@
 #include "platform/FileLock.h"
 #include "platform/SafeRead.h"
 #include "platform/Secrets.h"
+#include "platform/WriteLock.h"
 #include "support/OddFiles.h"
 #include "support/TestHome.h"
 
@@ -124,6 +125,65 @@ TEST_F(FileSafetyTest, LockOfAKilledHolderIsReclaimed) {
     EXPECT_TRUE(FileLock::acquire(folder, QStringLiteral("k"), 0ms).isHeld());
 }
 
+TEST_F(FileSafetyTest, WriteLockFollowsTheFileNotItsName) {
+    const QString fallback = home.path(QStringLiteral("locks"));
+    const QString db = home.writeFile(QStringLiteral("a/links.mvd"), "one");
+    const QString otherName = home.path(QStringLiteral("b/same.mvd"));
+    ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("b"))));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(otherName).constData()), 0);
+    const QString elsewhere = home.path(QStringLiteral("elsewhere-locks"));
+
+    WriteLock held = WriteLock::acquire(db, 0ms, fallback);
+    ASSERT_TRUE(held.isHeld());
+    EXPECT_FALSE(held.isFallback());
+    LockFailure why;
+    // Another name of the file and another fallback folder (another runtime folder) meet the lock.
+    EXPECT_FALSE(WriteLock::acquire(otherName, 50ms, elsewhere, &why).isHeld());
+    EXPECT_EQ(why.holderPid, ::getpid());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "nothing written for a lock the file itself carries";
+
+    // A save renames a new file over the name: the next writer locks that one, while the old inode,
+    // still held, keeps out those that reach it through its other name.
+    const QString replacement = home.writeFile(QStringLiteral("a/new"), "two");
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(db).constData()), 0);
+    WriteLock afterRename = WriteLock::acquire(db, 0ms, fallback);
+    EXPECT_TRUE(afterRename.isHeld());
+    EXPECT_FALSE(WriteLock::acquire(otherName, 0ms, fallback).isHeld());
+    afterRename.release();
+    held.release();
+
+    // A file not made yet is stood for by its folder, so two creators exclude each other.
+    const QString fresh = home.path(QStringLiteral("a/fresh.mvd"));
+    const WriteLock creating = WriteLock::acquire(fresh, 0ms, fallback);
+    ASSERT_TRUE(creating.isHeld());
+    EXPECT_FALSE(WriteLock::acquire(fresh, 20ms, fallback).isHeld());
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+TEST_F(FileSafetyTest, WriteLockOfACreatorMovesToTheFileItMade) {
+    const QString fallback = home.path(QStringLiteral("locks"));
+    const QString fresh = home.path(QStringLiteral("made.mvd"));
+    WriteLock creating = WriteLock::acquire(fresh, 0ms, fallback);
+    ASSERT_TRUE(creating.isHeld());
+    home.writeFile(QStringLiteral("made.mvd"), "made");
+    // A waiter that locked the folder finds the file made meanwhile and locks the file instead.
+    const WriteLock onFile = WriteLock::acquire(fresh, 0ms, fallback);
+    EXPECT_TRUE(onFile.isHeld());
+    EXPECT_FALSE(onFile.isFallback());
+    creating.release();
+    EXPECT_FALSE(WriteLock::acquire(fresh, 0ms, fallback).isHeld()) << "the file's lock is what counts now";
+}
+
+TEST_F(FileSafetyTest, WriteLockOnAnOddFileFallsBackToThePerUserLock) {
+    const QString fallback = home.path(QStringLiteral("locks"));
+    const QString fifo = home.path(QStringLiteral("pipe.mvd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const WriteLock held = WriteLock::acquire(fifo, 0ms, fallback);
+    ASSERT_TRUE(held.isHeld());
+    EXPECT_TRUE(held.isFallback());
+    EXPECT_FALSE(WriteLock::acquire(fifo, 0ms, fallback).isHeld());
+}
+
 TEST_F(FileSafetyTest, SaveThroughSymbolicLinkKeepsTheLink) {
     const QString real = home.writeFile(QStringLiteral("synced/real.mvd"), "old");
     const QString link = home.path(QStringLiteral("link.mvd"));
@@ -160,10 +220,22 @@ TEST_F(FileSafetyTest, StaleTemporariesOfOurNamingGo) {
     for (const QString& path : {stale, foreign, foreignOld}) {
         ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &twoHoursAgo), 0);
     }
+    // Named after their process: a save that ended leaves its file to go at once, however new.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const QString killed = home.writeFile(QStringLiteral(".d.mvd.mvtmp-%1-Qw12Er").arg(ended), "killed a moment ago");
+    const QString running =
+        home.writeFile(QStringLiteral(".e.mvd.mvtmp-%1-Rt34Yu").arg(::getpid()), "this process's own save");
 
     ASSERT_TRUE(writeFileAtomically(home.path(QStringLiteral("c.mvd")), bytes("saved")));
     EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(running));
     EXPECT_TRUE(QFileInfo::exists(foreign));
     EXPECT_TRUE(QFileInfo::exists(foreignOld));
 }

@@ -1,12 +1,15 @@
 #include "foundation/AppContext.h"
 #include "foundation/LocalisedText.h"
 #include "panel/PanelTestSupport.h"
+#include "shell/AutoSave.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 using namespace mv;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -184,6 +188,59 @@ TEST(FileResultText, EveryRefusalHasItsOwnWords) {
         EXPECT_EQ(shell::fileResultText(texts, {error, QStringLiteral("held by process 7")}),
                   texts.text(text) + QStringLiteral("\n(held by process 7)"));
     }
+}
+
+// Changes reach the disk shortly after they are made, quietly.
+TEST_F(DocumentConflictTest, ABurstOfChangesIsSavedOnceWithinTheDelay) {
+    int saves = 0;
+    const shell::AutoSave autoSave(
+        document,
+        [&] {
+            ++saves;
+            doc().saveChangesNow();
+        },
+        200ms);
+    EXPECT_FALSE(autoSave.isPending());
+    addLink(document, "a");
+    EXPECT_TRUE(autoSave.isPending());
+    // Changes keep coming for longer than the delay: the first of them still reaches the disk.
+    QElapsedTimer burst;
+    burst.start();
+    while (saves == 0 && burst.elapsed() < 10000) {
+        addLink(document, "b");
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(saves, 1);
+    EXPECT_GE(burst.elapsed(), 150);
+    ASSERT_TRUE(test::waitUntil([&] { return !autoSave.isPending(); }, 2s));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(itemsIn(db), document.tree().itemCount());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DocumentConflictTest, QuietSaveLeavesWhatNeedsTheUserToTheSaveThatAsks) {
+    changeOnDisk("theirs");
+    addLink(document, "unsaved");
+    EXPECT_FALSE(doc().saveChangesNow());
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(itemsIn(db), 2) << "their file stays as they wrote it";
+    EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("*conflict*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(messages.shown.empty());
+
+    // When the program ends without its windows, what may not go over the file goes beside it.
+    EXPECT_TRUE(doc().saveBeforeAbruptEnd());
+    EXPECT_EQ(itemsIn(db), 2);
+    const QStringList copies = QDir(home.path()).entryList({QStringLiteral("*conflict*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(itemsIn(home.path(copies.front())), 2) << "mine, beside theirs";
+}
+
+TEST_F(DocumentConflictTest, QuietSaveOfAnUnnamedDatabaseGoesWhereTheExitSaveWouldPutIt) {
+    doc().newDocument();
+    addLink(document, "first");
+    ASSERT_TRUE(doc().saveChangesNow());
+    EXPECT_EQ(QFileInfo(document.path()).absolutePath(), QFileInfo(context->programFolder()).absolutePath());
+    EXPECT_EQ(itemsIn(document.path()), 1);
 }
 
 } // namespace

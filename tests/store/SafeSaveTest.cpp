@@ -128,7 +128,7 @@ TEST_F(SafeSaveTest, EverySaveKeepsTheReplacedFileAndRotates) {
 TEST_F(SafeSaveTest, SettingOrChangingThePasswordRemovesTheEarlierBackups) {
     auto doc = savedDatabase({QStringLiteral("first")});
     const auto saveAt = [&](int minute) {
-        now = now.addSecs(60 * minute);
+        now = now.addSecs(qint64{60} * minute);
         return doc->save();
     };
     addLink(*doc, QStringLiteral("second"));
@@ -288,6 +288,39 @@ TEST_F(SafeSaveTest, HardLinkedDatabaseIsWrittenInPlaceOnlyWhenAsked) {
     auto reader = document();
     ASSERT_TRUE(reader->open(twin, {}));
     EXPECT_EQ(reader->tree().itemCount(), 2);
+}
+
+TEST_F(SafeSaveTest, InPlaceWriteCutShortIsRestoredThroughEveryName) {
+    policy.enabled = false; // in place, the old bytes are kept all the same
+    auto doc = savedDatabase({QStringLiteral("A")});
+    const QString twin = home.path(QStringLiteral("twin.mvd"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(twin).constData()), 0);
+    const QByteArray good = bytes();
+    const SaveOptions inPlace{.overwrite = false, .inPlaceWhenHardLinked = true};
+
+    addLink(*doc, QStringLiteral("B"));
+    ASSERT_TRUE(doc->save(inPlace));
+    EXPECT_TRUE(DatabaseBackups(db, policy).list().empty()) << "a write that ended leaves no copy behind";
+
+    // The process dies half way through its write: here, the write stops after some bytes.
+    const QByteArray beforeCut = bytes();
+    addLink(*doc, QStringLiteral("C"));
+    doc->setWriteFunction([](int fd, const void* data, std::size_t size) {
+        [[maybe_unused]] const ssize_t partial = ::write(fd, data, std::min<std::size_t>(size, 100));
+        errno = EIO;
+        return ssize_t{-1};
+    });
+    EXPECT_FALSE(doc->save(inPlace));
+    ASSERT_NE(bytes(), beforeCut) << "the file is damaged, as after a crash";
+    const std::vector<BackupEntry> kept = DatabaseBackups(db, policy).list();
+    ASSERT_EQ(kept.size(), 1u);
+
+    EXPECT_FALSE(DatabaseBackups(twin, policy).restore(kept.front(), twin, now).isEmpty())
+        << "restoring would part the names unless asked";
+    EXPECT_EQ(DatabaseBackups(twin, policy).restore(kept.front(), twin, now, true), QString());
+    EXPECT_EQ(test::readFile(db), beforeCut);
+    EXPECT_EQ(test::readFile(twin), beforeCut);
+    EXPECT_NE(beforeCut, good);
 }
 
 TEST_F(SafeSaveTest, ProtectedDatabaseKeepsTheProcessOutOfCoreDumps) {
