@@ -1,6 +1,6 @@
-// Bookmark HTML import and export of 50,000 links, the duplicate finder on 100,000 records, and the
-// whole-database outputs of the command-line tool (JSON listing, find, local times) beside the
-// Qt-built forms they replaced.
+// Bookmark HTML import and export of 50,000 links, the import's peak memory against the file's size, the duplicate
+// finder on 100,000 records, and the whole-database outputs of the command-line tool (JSON listing, find, local times)
+// beside the Qt-built forms they replaced.
 #include "BenchTrees.h"
 
 #include "exchange/BookmarkHtml.h"
@@ -19,6 +19,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mv;
 
@@ -55,6 +58,59 @@ void BM_ImportHtml(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 
+long peakResidentKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The import's peak memory against the file's size, measured in a child process of its own so that
+// what earlier benchmarks took does not hide it. The file holds long titles and addresses, as
+// exports with descriptions and data addresses do, so that the bytes of the file weigh more than the
+// records made of them.
+void BM_ImportHtmlPeakMemory(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.html"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n");
+        const QByteArray padding(900, 'x');
+        for (int n = 0; n < state.range(0); ++n) {
+            file.write("<DT><A HREF=\"https://site" + QByteArray::number(n) + ".test/" + padding + "\">Page " +
+                       QByteArray::number(n) + ' ' + padding + "</A>\n");
+        }
+        file.write("</DL><p>\n");
+    }
+    const double fileMegabytes = static_cast<double>(QFile(path).size()) / (1 << 20);
+    double peakMegabytes = 0;
+    for (auto _ : state) {
+        int report[2];
+        if (::pipe(report) != 0) {
+            state.SkipWithError("pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const long before = peakResidentKilobytes();
+            auto tree = std::make_unique<store::BookmarkTree>();
+            exchange::importBookmarkHtml(path, *tree, exchange::addImportFolder(*tree));
+            const long grown = peakResidentKilobytes() - before;
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &grown, sizeof grown);
+            ::_exit(0);
+        }
+        long grown = 0;
+        [[maybe_unused]] const ssize_t got = ::read(report[0], &grown, sizeof grown);
+        ::waitpid(child, nullptr, 0);
+        ::close(report[0]);
+        ::close(report[1]);
+        peakMegabytes = static_cast<double>(grown) / 1024;
+    }
+    state.counters["file_MB"] = fileMegabytes;
+    state.counters["peak_MB"] = peakMegabytes;
+    state.counters["peak_per_file_byte"] = peakMegabytes / fileMegabytes;
+}
+
 void BM_FindDuplicates(benchmark::State& state) {
     store::BookmarkTree tree;
     bench::fillTree(tree, static_cast<int>(state.range(0)));
@@ -68,6 +124,7 @@ void BM_FindDuplicates(benchmark::State& state) {
 
 BENCHMARK(BM_ExportHtml)->Arg(50000)->ArgName("links")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportHtml)->Arg(50000)->ArgName("links")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportHtmlPeakMemory)->Arg(100000)->ArgName("links")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FindDuplicates)->Arg(100000)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 namespace {

@@ -322,6 +322,9 @@ int CommandRunner::importHtml() {
     case exchange::HtmlImportResult::NotBookmarkFile:
         printError(QStringLiteral("%1 is not a bookmark HTML file").arg(source));
         return 1;
+    case exchange::HtmlImportResult::TooLarge:
+        printError(QStringLiteral("cannot read %1: the file is too large").arg(source));
+        return 1;
     case exchange::HtmlImportResult::Imported:
         break;
     }

@@ -66,9 +66,7 @@ QString addressOf(QStringView line) {
 
 // The first line, one character per byte, must end with the document type once leading blanks
 // are gone; a blank after it is not forgiven.
-bool headerMatches(const QByteArray& content) {
-    const qsizetype end = content.indexOf('\n');
-    QByteArray first = end < 0 ? content : content.left(end);
+bool headerMatches(QByteArray first) {
     if (first.endsWith('\r')) {
         first.chop(1);
     }
@@ -76,26 +74,61 @@ bool headerMatches(const QByteArray& content) {
     return line.endsWith(kDocType, Qt::CaseInsensitive);
 }
 
-// ".htm" files without a UTF-8 mark are in the locale's encoding; everything else is UTF-8.
-QString decode(const QString& path, const QByteArray& content) {
+// ".htm" files without a UTF-8 mark are in the locale's encoding; everything else is UTF-8. Lines
+// are split at the byte '\n', which both keep for the line end alone.
+QStringDecoder decoderFor(const QString& path, const QByteArray& start) {
     const bool htm = path.right(3).compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
-    if (htm && content.size() >= 2 && !content.startsWith("\xEF\xBB")) {
-        return QStringDecoder(QStringConverter::System).decode(content);
+    if (htm && start.size() >= 2 && !start.startsWith("\xEF\xBB")) {
+        return QStringDecoder(QStringConverter::System);
     }
-    return QString::fromUtf8(content);
+    return QStringDecoder(QStringConverter::Utf8);
 }
 
-void parse(const QString& text, store::BookmarkTree& tree, store::BookmarkItem* parent) {
+// Reads the file a line at a time, a piece of it in memory at once.
+class LineReader {
+public:
+    LineReader(const QString& path, qint64 limit) : file_(path, limit) {}
+
+    const platform::ReadOutcome& outcome() const { return file_.outcome(); }
+    // The next line without its '\n'; false after the last one.
+    bool next(QByteArray& line) {
+        for (;;) {
+            const qsizetype end = buffer_.indexOf('\n', start_);
+            if (end >= 0) {
+                line = buffer_.mid(start_, end - start_);
+                start_ = end + 1;
+                return true;
+            }
+            buffer_.remove(0, start_);
+            start_ = 0;
+            if (!file_.readMore(buffer_, kPiece)) {
+                if (buffer_.isEmpty()) {
+                    return false;
+                }
+                line = std::exchange(buffer_, {}); // the last line, without a line end
+                return true;
+            }
+        }
+    }
+    // The bytes read but not handed out yet (the start of the file, before the first next()).
+    bool fill() { return file_.readMore(buffer_, kPiece); }
+    const QByteArray& pending() const { return buffer_; }
+
+private:
+    static constexpr qint64 kPiece = qint64{1} << 20;
+    platform::RegularFileStream file_;
+    QByteArray buffer_;
+    qsizetype start_ = 0;
+};
+
+void parse(LineReader& lines, QStringDecoder& decode, store::BookmarkTree& tree, store::BookmarkItem* parent) {
     store::BookmarkItem* current = parent;
     // Folders that were not made (nested past the limit): their contents go into the deepest folder
     // that was, and their ends must not close it.
     int unmadeFolders = 0;
-    bool first = true;
-    for (QStringView raw : QStringTokenizer(text, QLatin1Char('\n'))) {
-        if (first) { // the header line
-            first = false;
-            continue;
-        }
+    QByteArray bytes;
+    while (lines.next(bytes)) {
+        const QString raw = decode(bytes);
         const QStringView line = raw.trimmed();
         switch (kindOf(line)) {
         case LineKind::Folder:
@@ -259,16 +292,22 @@ store::BookmarkItem* addImportFolder(store::BookmarkTree& tree) {
 }
 
 HtmlImportResult importBookmarkHtml(const QString& path, store::BookmarkTree& tree, store::BookmarkItem* parent) {
-    QByteArray content;
-    if (!platform::readRegularFile(path, kMaxHtmlBytes, content)) {
-        return HtmlImportResult::CannotOpen;
+    LineReader lines(path, kMaxHtmlBytes);
+    lines.fill();
+    if (!lines.outcome()) {
+        return lines.outcome().error == platform::ReadError::TooLarge ? HtmlImportResult::TooLarge
+                                                                      : HtmlImportResult::CannotOpen;
     }
-    if (!headerMatches(content)) {
+    QStringDecoder decode = decoderFor(path, lines.pending());
+    QByteArray header;
+    if (!lines.next(header) || !headerMatches(header)) {
         return HtmlImportResult::NotBookmarkFile;
     }
     const store::BookmarkTree::OneClockReading sameTime(tree);
-    parse(decode(path, content), tree, parent);
-    return HtmlImportResult::Imported;
+    parse(lines, decode, tree, parent);
+    // A file that grew past the limit while it was read keeps what was read before.
+    return lines.outcome().error == platform::ReadError::TooLarge ? HtmlImportResult::TooLarge
+                                                                  : HtmlImportResult::Imported;
 }
 
 QByteArray bookmarkHtml(const store::BookmarkTree& tree) {

@@ -9,10 +9,11 @@ class BookmarkTree;
 
 namespace mv::exchange {
 
-enum class HtmlImportResult { Imported, NotBookmarkFile, CannotOpen };
+enum class HtmlImportResult { Imported, NotBookmarkFile, CannotOpen, TooLarge };
 
 // Reads a Netscape bookmark file (as browsers export them) into the tree below `parent`. Folders
-// become directories, links keep their names and addresses with character references decoded.
+// become directories, links keep their names and addresses with character references decoded. The
+// file is read a piece at a time; one past the size limit (1 GiB) is refused before it is read.
 HtmlImportResult importBookmarkHtml(const QString& path, store::BookmarkTree& tree, store::BookmarkItem* parent);
 
 // The whole tree as a Netscape bookmark file; false when the file could not be written (the

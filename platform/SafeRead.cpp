@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -68,22 +69,6 @@ ReadOutcome openFailure(const QByteArray& path, int error) {
     return failed(ReadError::CannotRead, error);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 // SHA-256 by libcrypto, which uses the processor's SHA instructions: a tenth of the time Qt's own
@@ -122,51 +107,77 @@ QString ReadOutcome::reason() const {
     return {};
 }
 
-ReadOutcome readRegularFile(const QString& path, qint64 limit, QByteArray& content, bool withDigest) {
-    content.clear();
+RegularFileStream::RegularFileStream(const QString& path, qint64 limit) : limit_(limit) {
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) {
-        return openFailure(name, errno);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        outcome_ = openFailure(name, errno);
+        return;
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        return failed(ReadError::CannotRead, errno);
+    if (::fstat(fd, &info) != 0) {
+        outcome_ = failed(ReadError::CannotRead, errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        outcome_ = failed(ReadError::NotRegularFile, 0, kindOf(info.st_mode));
+    } else if (info.st_size > limit) {
+        // A file already larger than the limit is refused before a byte of it is read.
+        outcome_ = failed(ReadError::TooLarge);
+    } else {
+        outcome_.facts = factsOf(info);
+        fd_ = fd;
+        return;
     }
-    if (!S_ISREG(info.st_mode)) {
-        return failed(ReadError::NotRegularFile, 0, kindOf(info.st_mode));
+    ::close(fd);
+}
+
+RegularFileStream::~RegularFileStream() {
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
-    // A file already larger than the limit is refused before a byte of it is read.
-    if (info.st_size > limit) {
-        return failed(ReadError::TooLarge);
+}
+
+bool RegularFileStream::readMore(QByteArray& into, qint64 most) {
+    if (fd_ < 0 || !outcome_.ok()) {
+        return false;
     }
-    ReadOutcome outcome;
-    outcome.facts = factsOf(info);
+    // One byte past the limit is asked for, so that a file grown past it is told from one that ends there.
+    const qint64 want = std::min(most, limit_ + 1 - read_);
+    const qsizetype before = into.size();
+    into.resize(before + static_cast<qsizetype>(want));
+    ssize_t got = -1;
+    do {
+        got = ::read(fd_, into.data() + before, static_cast<std::size_t>(want));
+    } while (got < 0 && errno == EINTR);
+    into.resize(before + std::max<qsizetype>(0, static_cast<qsizetype>(got)));
+    if (got < 0) {
+        outcome_ = failed(ReadError::CannotRead, errno);
+        return false;
+    }
+    read_ += got;
+    if (read_ > limit_) {
+        into.resize(before);
+        outcome_ = failed(ReadError::TooLarge);
+        return false;
+    }
+    return got > 0;
+}
+
+ReadOutcome readRegularFile(const QString& path, qint64 limit, QByteArray& content, bool withDigest) {
+    content.clear();
+    RegularFileStream file(path, limit);
+    if (!file.outcome()) {
+        return file.outcome();
+    }
     // The reported size is only a hint for the first allocation, never a bound: the file may grow.
-    content.reserve(static_cast<qsizetype>(std::min<qint64>(std::max<qint64>(info.st_size, 0), limit) + 1));
-    while (content.size() <= limit) {
-        const qint64 want = std::min<qint64>(kChunk, limit + 1 - content.size());
-        const qsizetype before = content.size();
-        content.resize(before + static_cast<qsizetype>(want));
-        const ssize_t got = ::read(file.get(), content.data() + before, static_cast<std::size_t>(want));
-        if (got < 0 && errno == EINTR) {
-            content.resize(before);
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            content.clear();
-            return failed(ReadError::CannotRead, error);
-        }
-        content.resize(before + static_cast<qsizetype>(got));
-        if (got == 0) {
-            break;
-        }
+    content.reserve(
+        static_cast<qsizetype>(std::min<qint64>(std::max<qint64>(file.outcome().facts.size, 0), limit) + 1));
+    while (file.readMore(content, kChunk)) {
     }
-    if (content.size() > limit) {
+    ReadOutcome outcome = file.outcome();
+    if (!outcome) {
         content.clear();
-        return failed(ReadError::TooLarge);
+        return outcome;
     }
     if (withDigest) {
         outcome.facts.digest = contentDigest(content);

@@ -56,6 +56,28 @@ struct ReadOutcome {
 // grows while it is read, or claims a wrong size, cannot make it allocate more.
 ReadOutcome readRegularFile(const QString& path, qint64 limit, QByteArray& content, bool withDigest = false);
 
+// readRegularFile's checks for a file read piece by piece, so that a large file (an HTML export)
+// never has to be in memory whole: the same refusals at open, and the limit kept over all reads.
+class RegularFileStream {
+public:
+    RegularFileStream(const QString& path, qint64 limit);
+    ~RegularFileStream();
+    RegularFileStream(const RegularFileStream&) = delete;
+    RegularFileStream& operator=(const RegularFileStream&) = delete;
+
+    // How the open, and then the reads so far, went; facts of the file opened.
+    const ReadOutcome& outcome() const { return outcome_; }
+    // Appends up to `most` next bytes to `into`: false at the end of the file or on a failure
+    // (then outcome() says which), with nothing appended.
+    bool readMore(QByteArray& into, qint64 most);
+
+private:
+    int fd_ = -1;
+    qint64 limit_ = 0;
+    qint64 read_ = 0;
+    ReadOutcome outcome_;
+};
+
 // The facts of the file at `path` (following symbolic links) without reading it; `exists` false
 // when there is nothing there.
 FileFacts fileFactsOf(const QString& path);

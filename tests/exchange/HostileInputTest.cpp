@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace mv;
@@ -96,6 +97,17 @@ TEST(HostileInput, FilesLargerThanTheirKindAreRefused) {
                      .has_value());
     EXPECT_FALSE(foundation::AppSettings(sparse("big.conf", qint64{8} * 1024 * 1024 + 1)).problem().isEmpty());
     EXPECT_TRUE(exchange::shortcutAddress(sparse("small.url", 4096)).has_value());
+
+    // A 3 GB bookmark file is refused before a byte is read: the peak memory hardly moves.
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    store::BookmarkTree tree;
+    EXPECT_EQ(exchange::importBookmarkHtml(sparse("huge.html", qint64{3} * 1024 * 1024 * 1024), tree, tree.root()),
+              exchange::HtmlImportResult::TooLarge);
+    EXPECT_EQ(tree.itemCount(), 0);
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 64 * 1024);
 }
 
 TEST(HostileInput, FavoritesSkipAndCountShortcutsThatCannotBeRead) {
