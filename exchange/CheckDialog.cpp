@@ -300,6 +300,7 @@ void CheckDialog::deleteRows(const std::vector<int>& rows) {
         }
     }
     std::vector<std::pair<std::uint32_t, QString>> links;
+    links.reserve(items.size());
     for (const store::BookmarkItem* item : items) {
         links.emplace_back(item->record()->fingerprint, store::slotText(item->record()->address));
     }

@@ -591,6 +591,9 @@ void CMultiTree::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMultiTree::pressItem(QMouseEvent* event, const TreeHit& hit, TreePressAction action) {
+    if (hit.item == nullptr) {
+        return; // a press on an item's parts always names the item; nothing else gets here
+    }
     const bool wasFocused = hit.item == document_.tree().currentItem();
     if (action == TreePressAction::Selection) {
         selection_->press(hit.item, event->button(), event->modifiers());

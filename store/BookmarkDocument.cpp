@@ -440,15 +440,14 @@ FileResult BookmarkDocument::writeTree(const QString& key, const SaveOptions& op
         }
     }
     file_.allowInPlaceWrites(options.inPlaceWhenHardLinked);
-    const FileResult result = file_.save(key, tree_);
+    FileResult saved = file_.save(key, tree_);
     file_.allowInPlaceWrites(false);
-    if (!result) {
+    if (!saved) {
         if (!kept.isEmpty() && !inPlace) {
             QFile::remove(kept); // the file it kept is still there; in place, it may be cut short
         }
-        return result;
+        return saved;
     }
-    FileResult saved = result;
     if (newProtection) {
         saved.backupsRemoved = backups.removeAll();
     } else if (backups_.enabled) {

@@ -46,8 +46,8 @@ std::string_view IsoLocalTime::text(const SystemTime& time) {
         time.milliseconds > 999) {
         return {};
     }
-    const std::int64_t clock =
-        (date.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + time.hour * 3600 + time.minute * 60 + time.second;
+    const std::int64_t clock = (date.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay +
+                               std::int64_t{time.hour} * 3600 + std::int64_t{time.minute} * 60 + time.second;
     bool nearTransition = !zone_.isValid(); // an unknown zone: every time the slow way
     if (!nearTransition) {
         const auto& windows = nearTransitions(time.year);
