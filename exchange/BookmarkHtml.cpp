@@ -129,7 +129,7 @@ void parse(LineReader& lines, QStringDecoder& decode, store::BookmarkTree& tree,
     QByteArray bytes;
     while (lines.next(bytes)) {
         const QString raw = decode(bytes);
-        const QStringView line = raw.trimmed();
+        const QStringView line = QStringView(raw).trimmed();
         switch (kindOf(line)) {
         case LineKind::Folder:
             // A folder is made only where its own children could be made too.

@@ -187,14 +187,17 @@ TEST_F(CliTest, UsageErrors) {
     EXPECT_TRUE(help.out.endsWith(QLatin1Char('\n')));
 }
 
-// The readable and writable memory of process `pid`, region by region; empty when it may not be read.
-std::vector<QByteArray> writableMemoryOf(qint64 pid) {
+// Whether `needle` stands anywhere in the readable and writable memory of process `pid`; false
+// when that may not be read. Regions are read a piece at a time; mappings larger than the
+// sanitizers' bookkeeping could fill (reserved shadow memory) are passed over.
+bool memoryHolds(qint64 pid, const QByteArray& needle, int* regionsRead) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     QFile memory(QStringLiteral("/proc/%1/mem").arg(pid));
-    std::vector<QByteArray> regions;
     if (!maps.open(QIODevice::ReadOnly) || !memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        return regions;
+        return false;
     }
+    constexpr qint64 kPiece = qint64{1} << 20;
+    constexpr qint64 kLargestRegion = qint64{256} << 20;
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 2 || !fields.at(1).startsWith("rw")) {
@@ -203,11 +206,23 @@ std::vector<QByteArray> writableMemoryOf(qint64 pid) {
         const QList<QByteArray> range = fields.at(0).split('-');
         const qint64 begin = range.value(0).toLongLong(nullptr, 16);
         const qint64 end = range.value(1).toLongLong(nullptr, 16);
-        if (memory.seek(begin)) {
-            regions.push_back(memory.read(end - begin));
+        if (end - begin > kLargestRegion) {
+            continue;
         }
+        QByteArray carried; // the end of the piece before, so that a copy across two pieces is found
+        for (qint64 at = begin; at < end; at += kPiece) {
+            if (!memory.seek(at)) {
+                break;
+            }
+            const QByteArray piece = carried + memory.read(std::min(kPiece, end - at));
+            if (piece.contains(needle)) {
+                return true;
+            }
+            carried = piece.right(needle.size());
+        }
+        ++*regionsRead;
     }
-    return regions;
+    return false;
 }
 
 // A protected database's password, given on standard input to `find`, is gone from the tool's
@@ -272,12 +287,10 @@ TEST_F(CliTest, NoCopyOfThePasswordStaysInTheToolsMemory) {
     if (asRoot) {
         const QByteArray utf16(reinterpret_cast<const char*>(QString::fromLatin1(password).utf16()),
                                password.size() * 2);
-        const std::vector<QByteArray> regions = writableMemoryOf(pid);
-        ASSERT_FALSE(regions.empty());
-        for (const QByteArray& region : regions) {
-            EXPECT_FALSE(region.contains(password)) << "a UTF-8 copy of the password";
-            EXPECT_FALSE(region.contains(utf16)) << "a UTF-16 copy of the password";
-        }
+        int regionsRead = 0;
+        EXPECT_FALSE(memoryHolds(pid, password, &regionsRead)) << "a UTF-8 copy of the password";
+        EXPECT_FALSE(memoryHolds(pid, utf16, &regionsRead)) << "a UTF-16 copy of the password";
+        EXPECT_GT(regionsRead, 0);
     }
     tool.kill();
     tool.waitForFinished();
