@@ -176,18 +176,28 @@ DialogCommands::Hooks dialogHooks(capture::CaptureSession& capture) {
     return hooks;
 }
 
-// The first start of this profile: "import" becomes 1, the Favorites are imported and the program
-// starts with the session from now on.
+// The first start of this profile: "import" becomes 1 and the Favorites are imported. Starting with
+// the desktop session stays off until the user turns it on in the options: a program does not put
+// itself into the session unasked.
 bool takeFirstStart(foundation::AppContext& context) {
     foundation::GeneralSettings general = foundation::GeneralSettings::load(context.settings());
     general.path = platform::executablePath();
     const bool first = general.importState == 0;
     if (first) {
         general.importState = 1;
-        platform::DesktopIntegration(general.path).setStartsWithSession(true);
     }
     general.save(context.settings());
     return first;
+}
+
+// The database a start opens: the one named on the command line, else the one open at the last
+// exit when the option asks for it (on by default); empty for a new unnamed database.
+QString databaseToOpen(const StartRequest& request, const foundation::AppContext& context) {
+    if (!request.databasePath.isEmpty()) {
+        return request.databasePath;
+    }
+    const foundation::GeneralSettings general = foundation::GeneralSettings::load(context.settings());
+    return general.reopenLastDatabase ? general.lastDatabase : QString();
 }
 
 int runWindows(int& argc, char** argv, const StartRequest& request) {
@@ -221,7 +231,7 @@ int runWindows(int& argc, char** argv, const StartRequest& request) {
     QObject::connect(&frame, &CMainFrame::postStartReached, &dialogs, [&dialogs] { dialogs.startUpdateCheck(false); });
     QObject::connect(&frame, &CMainFrame::startUpFinished, &dialogs, &DialogCommands::showHotKeysUnavailablePrompt);
 
-    if (!request.databasePath.isEmpty() && !frame.doc().openDocument(request.databasePath)) {
+    if (const QString path = databaseToOpen(request, context); !path.isEmpty() && !frame.doc().openDocument(path)) {
         document.startNew();
         document.setModified(true);
     }

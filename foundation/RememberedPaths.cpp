@@ -4,7 +4,9 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace mv::foundation {
 namespace {
@@ -61,6 +63,15 @@ void RememberedPaths::write(FileKind kind, const QString& path) {
 
 void RememberedPaths::forget(FileKind kind) {
     settings_.remove(kSection, keyFor(kind));
+}
+
+QString unnamedDatabaseFolder() {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Markvault/");
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder)) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return folder;
 }
 
 QString nextDefaultDatabaseName(const QString& folder) {

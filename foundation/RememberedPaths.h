@@ -45,6 +45,10 @@ private:
 
 // "Default" when "<folder>Default.mvd" does not exist, else the first free "Default1", "Default2", ...
 QString nextDefaultDatabaseName(const QString& folder);
+// Where an unnamed database is saved: "$XDG_DATA_HOME/Markvault/" (~/.local/share/Markvault/),
+// made for the user alone when missing. Never the program's folder, which an installed program
+// cannot write and which is no place for the user's data.
+QString unnamedDatabaseFolder();
 
 // What the file dialog of a kind starts with; the window layer shows a Qt file dialog from it and
 // hands the choice back through accept().

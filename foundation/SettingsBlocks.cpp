@@ -15,6 +15,8 @@ const QString kStatusKey = QStringLiteral("Status");
 const QString kFilterKey = QStringLiteral("filter");
 const QString kImportKey = QStringLiteral("import");
 const QString kPathKey = QStringLiteral("path");
+const QString kReopenLastKey = QStringLiteral("reopen_last");
+const QString kLastDatabaseKey = QStringLiteral("last_database");
 
 template <typename Block> bool readExact(const AppSettings& settings, const QString& key, Block& block) {
     const QByteArray stored = settings.readBinary(kSection, key);
@@ -48,7 +50,8 @@ SetBlock SetBlock::defaults() {
     block.notifyOnGrab = 1;
     block.checkForUpdate = 1;
     block.clearEmptyAfterCheck = 1;
-    block.tooltipShowsLogin = 1;
+    // Passwords are shown only when the user asks: a tooltip appears for whoever looks at the screen.
+    block.tooltipShowsLogin = 0;
     return block;
 }
 
@@ -126,6 +129,8 @@ GeneralSettings GeneralSettings::load(const AppSettings& settings) {
     values.filter = settings.readInt(kSection, kFilterKey, kDefaultFilter);
     values.importState = settings.readInt(kSection, kImportKey, kDefaultImport);
     values.path = settings.readString(kSection, kPathKey);
+    values.reopenLastDatabase = settings.readInt(kSection, kReopenLastKey, 1) != 0;
+    values.lastDatabase = settings.readString(kSection, kLastDatabaseKey);
     return values;
 }
 
@@ -133,6 +138,8 @@ void GeneralSettings::save(AppSettings& settings) const {
     settings.writeInt(kSection, kFilterKey, filter);
     settings.writeInt(kSection, kImportKey, importState);
     settings.writeString(kSection, kPathKey, path);
+    settings.writeInt(kSection, kReopenLastKey, reopenLastDatabase ? 1 : 0);
+    settings.writeString(kSection, kLastDatabaseKey, lastDatabase);
 }
 
 } // namespace mv::foundation

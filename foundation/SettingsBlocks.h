@@ -110,6 +110,8 @@ struct GeneralSettings {
     int filter = kDefaultFilter;      // "filter"
     int importState = kDefaultImport; // "import"
     QString path;                     // "path", empty until written
+    bool reopenLastDatabase = true;   // "reopen_last"
+    QString lastDatabase;             // "last_database": the database open at exit; empty for none
 
     static GeneralSettings load(const AppSettings& settings);
     void save(AppSettings& settings) const;

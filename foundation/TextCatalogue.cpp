@@ -82,7 +82,7 @@ constexpr TextEntry kTexts[] = {
     {PanelInsertPositionGroup, P, 18, u"The inserted position of the new item", u"抓取到的新条目插入位置"},
     {PanelUnderRoot, P, 19, u"Under the root item", u"在根条目下"},
     {PanelUnderSelected, P, 20, u"Under the selected item", u"在选中条目下"},
-    {PanelStartWithSession, P, 21, u"Startup with Windows", u"随Windows启动"},
+    {PanelStartWithSession, P, 21, u"Start with the desktop session", u"随桌面会话启动"},
     {PanelNotifyOnGrab, P, 22, u"Display the notify window when grabbing link", u"抓取书签时显示信息窗口"},
     {PanelHotItemCounts, P, 23, u"Hot item counts", u"热点条目数"},
     {PanelLastItemCounts, P, 24, u"Last visited item counts", u"最后访问条目数"},
@@ -158,6 +158,7 @@ constexpr TextEntry kTexts[] = {
     {PanelSelectedItems, P, 123, u"Selected items :", u"选中条目数 : "},
     {PanelTooltipShowsLogin, P, 124, u"Display login name and password with tooltip",
      u"在 ToolTip 中显示网址相关的用户名和密码"},
+    {PanelReopenLastDatabase, P, 0, u"Open the last database at start", u"启动时打开上次使用的数据库", "reopen_last_database"},
 
     {MessageNewVersion, G, 3, u"The new version is available , Ver", u"检测到最新版本 :"},
     {MessageNewVersionQuestion, G, 4, u", do you want to download the new one ?", u", 要下载此新版本吗？"},

@@ -155,6 +155,7 @@ enum class Text {
     PanelSoundCheckEnd,
     PanelSelectedItems,
     PanelTooltipShowsLogin,
+    PanelReopenLastDatabase,
 
     // Message boxes
     MessageNewVersion,

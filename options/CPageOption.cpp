@@ -1,7 +1,10 @@
 #include "options/CPageOption.h"
 
 #include "foundation/AppContext.h"
+#include "foundation/AppSettings.h"
+#include "foundation/SettingsBlocks.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,7 +24,8 @@ CPageOption::CPageOption(foundation::AppContext& context, const KeyCaptureRouter
       hotKeyGroup_(new QGroupBox(this)), hint_(new QLabel(hotKeyGroup_)), grabLabel_(new QLabel(hotKeyGroup_)),
       panelLabel_(new QLabel(hotKeyGroup_)), grabKey_(new CHotKeyEdit(router, hotKeyGroup_)),
       panelKey_(new CHotKeyEdit(router, hotKeyGroup_)), positionGroup_(new QGroupBox(this)),
-      underRoot_(new QRadioButton(positionGroup_)), underSelected_(new QRadioButton(positionGroup_)) {
+      underRoot_(new QRadioButton(positionGroup_)), underSelected_(new QRadioButton(positionGroup_)),
+      reopenLast_(new QCheckBox(this)) {
     grabKey_->setObjectName(QStringLiteral("grabHotKey"));
     panelKey_->setObjectName(QStringLiteral("panelHotKey"));
     hint_->setWordWrap(true);
@@ -36,6 +40,7 @@ CPageOption::CPageOption(foundation::AppContext& context, const KeyCaptureRouter
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hotKeyGroup_);
     layout->addWidget(positionGroup_);
+    layout->addWidget(reopenLast_);
     layout->addStretch();
 
     QString keyGroup = context_.text(Text::PanelHotKeyGroup);
@@ -49,6 +54,7 @@ CPageOption::CPageOption(foundation::AppContext& context, const KeyCaptureRouter
     positionGroup_->setTitle(context_.text(Text::PanelInsertPositionGroup));
     underRoot_->setText(context_.text(Text::PanelUnderRoot));
     underSelected_->setText(context_.text(Text::PanelUnderSelected));
+    reopenLast_->setText(context_.text(Text::PanelReopenLastDatabase));
     grabKey_->setEnabled(hotKeysAvailable_);
     panelKey_->setEnabled(hotKeysAvailable_);
 }
@@ -58,11 +64,15 @@ void CPageOption::open() {
     (set.insertPosition == 0 ? underRoot_ : underSelected_)->setChecked(true);
     grabKey_->setHotKey(grabHotKey(set));
     panelKey_->setHotKey(panelHotKey(set));
+    reopenLast_->setChecked(foundation::GeneralSettings::load(context_.settings()).reopenLastDatabase);
 }
 
 void CPageOption::apply() const {
     foundation::SetBlock& set = context_.set();
     set.insertPosition = underRoot_->isChecked() ? 0 : 1;
+    foundation::GeneralSettings general = foundation::GeneralSettings::load(context_.settings());
+    general.reopenLastDatabase = reopenLast_->isChecked();
+    general.save(context_.settings());
     if (!hotKeysAvailable_) {
         return;
     }

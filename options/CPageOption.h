@@ -3,6 +3,7 @@
 #include "options/CHotKeyEdit.h"
 #include "widgets/PropertyPage.h"
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -13,7 +14,8 @@ class AppContext;
 
 namespace mv::options {
 
-// The "General" page of the settings: the grab and panel hot keys and where grabbed links go.
+// The "General" page of the settings: the grab and panel hot keys, where grabbed links go, and
+// whether a start opens the database open at the last exit.
 // Without hot keys on this desktop the hot-key edits are greyed and their keys stay as stored.
 class CPageOption : public widgets::PropertyPage {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
     QRadioButton& underRoot() { return *underRoot_; }
     QRadioButton& underSelected() { return *underSelected_; }
     QGroupBox& hotKeyGroup() { return *hotKeyGroup_; }
+    QCheckBox& reopenLastDatabase() { return *reopenLast_; }
 
 protected:
     void open() override;
@@ -45,6 +48,7 @@ private:
     QGroupBox* positionGroup_;
     QRadioButton* underRoot_;
     QRadioButton* underSelected_;
+    QCheckBox* reopenLast_;
 };
 
 } // namespace mv::options

@@ -3,6 +3,7 @@
 #include "foundation/AppContext.h"
 #include "foundation/AppMessage.h"
 #include "foundation/AppSettings.h"
+#include "foundation/SettingsBlocks.h"
 #include "foundation/WebPages.h"
 #include "options/HotKeyMatch.h"
 #include "panel/CMarkvaultFormView.h"
@@ -611,6 +612,10 @@ void CMainFrame::storeWindowState() {
 
 void CMainFrame::saveEverything() {
     doc_->saveModified();
+    // The next start opens what was open now (an unnamed empty database: nothing).
+    foundation::GeneralSettings general = foundation::GeneralSettings::load(context_.settings());
+    general.lastDatabase = document_.path();
+    general.save(context_.settings());
     view_->storeState();
     storeWindowState();
     context_.saveSettings();

@@ -306,7 +306,7 @@ QString CMarkvaultDoc::silentSaveTarget() const {
         if (view_.isEmpty()) {
             return {};
         }
-        const QString folder = context_.programFolder();
+        const QString folder = foundation::unnamedDatabaseFolder();
         return folder + foundation::nextDefaultDatabaseName(folder) + kDatabaseEnding;
     }
     if (!path.endsWith(kDatabaseEnding, Qt::CaseInsensitive)) {

@@ -86,7 +86,7 @@ public:
     void openFromAnotherInstance(const QString& path);
     // Writes the database without asking, before it is replaced or the program ends: to its own path
     // (with ".mvd" added when it lacks the ending), or, for an unnamed database that holds
-    // something, to the next free "Default" name in the program folder. False when that failed.
+    // something, to the next free "Default" name in the user's data folder. False when that failed.
     bool saveModified();
     // The save shortly after a change: like saveModified(), but it never asks, tells, moves the focus
     // or writes a conflict copy. Where the file needs the user (changed on disk, other names, read
@@ -108,8 +108,8 @@ Q_SIGNALS:
 
 private:
     // Where a silent save writes: the document's path, with ".mvd" added when it lacks the ending,
-    // or, for an unnamed database that holds something, the next free "Default" name in the program
-    // folder. Empty when there is nothing to write.
+    // or, for an unnamed database that holds something, the next free "Default" name in the user's
+    // data folder. Empty when there is nothing to write.
     QString silentSaveTarget() const;
     store::PasswordPrompt passwordPrompt(const QString& path) const;
     void showFailure(foundation::Text heading, const store::FileResult& result, const QString& path);

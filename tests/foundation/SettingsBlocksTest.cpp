@@ -36,7 +36,7 @@ TEST_F(SettingsBlocksTest, SetBlockOfAnyOtherLengthGivesTheDefaults) {
         EXPECT_EQ(block.floatTransparency, 228u);
         EXPECT_EQ(block.insertPosition, 1u);
         EXPECT_EQ(block.expandWhileDragging, 0u);
-        EXPECT_EQ(block.tooltipShowsLogin, 1u);
+        EXPECT_EQ(block.tooltipShowsLogin, 0u) << "passwords show in tooltips only when asked for";
     }
 }
 
@@ -127,13 +127,17 @@ TEST_F(SettingsBlocksTest, GeneralValuesReadAsTheirDefaultsUnlessStoredAsNumbers
         foundation::GeneralSettings expected;
     };
     const Case cases[] = {
-        {"a new profile", {}, {}, {}, {1, 0, QString()}},
+        {"a new profile", {}, {}, {}, {1, 0, QString(), true, QString()}},
         {"stored values",
          QStringLiteral("0"),
          QStringLiteral("1"),
          QStringLiteral("/opt/markvault/markvault"),
-         {0, 1, QStringLiteral("/opt/markvault/markvault")}},
-        {"not numbers", QStringLiteral("on"), QStringLiteral(""), QStringLiteral(""), {1, 0, QString()}},
+         {0, 1, QStringLiteral("/opt/markvault/markvault"), true, QString()}},
+        {"not numbers",
+         QStringLiteral("on"),
+         QStringLiteral(""),
+         QStringLiteral(""),
+         {1, 0, QString(), true, QString()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,15 +155,21 @@ TEST_F(SettingsBlocksTest, GeneralValuesReadAsTheirDefaultsUnlessStoredAsNumbers
         EXPECT_EQ(loaded.filter, c.expected.filter);
         EXPECT_EQ(loaded.importState, c.expected.importState);
         EXPECT_EQ(loaded.path, c.expected.path);
+        EXPECT_EQ(loaded.reopenLastDatabase, c.expected.reopenLastDatabase) << "a start opens the last database";
+        EXPECT_EQ(loaded.lastDatabase, c.expected.lastDatabase);
     }
 
-    const foundation::GeneralSettings changed{0, 1, QStringLiteral("/usr/bin/markvault")};
+    const foundation::GeneralSettings changed{0, 1, QStringLiteral("/usr/bin/markvault"), false,
+                                              QStringLiteral("/home/u/links.mvd")};
     changed.save(settings);
     ASSERT_TRUE(settings.sync());
     const foundation::AppSettings reread(settings.path());
     EXPECT_EQ(reread.readInt(kSection, QStringLiteral("filter"), -1), 0);
     EXPECT_EQ(reread.readInt(kSection, QStringLiteral("import"), -1), 1);
     EXPECT_EQ(reread.readString(kSection, QStringLiteral("path")), changed.path);
+    const foundation::GeneralSettings back = foundation::GeneralSettings::load(reread);
+    EXPECT_FALSE(back.reopenLastDatabase);
+    EXPECT_EQ(back.lastDatabase, changed.lastDatabase);
 }
 
 TEST_F(SettingsBlocksTest, ProfileLivesUnderTheXdgConfigFolder) {

@@ -3,6 +3,7 @@
 #include "capture/CFloatWnd.h"
 #include "foundation/AppContext.h"
 #include "foundation/AppSettings.h"
+#include "foundation/SettingsBlocks.h"
 #include "foundation/TextCatalogue.h"
 #include "options/CHotKeyEdit.h"
 #include "options/CPageOption.h"
@@ -176,17 +177,20 @@ TEST_F(SettingsSheetTest, GeneralPageShowsAndStoresHotKeysAndInsertPosition) {
     auto sheet = openSheet();
     options::CPageOption& page = sheet->general();
     EXPECT_TRUE(page.underRoot().isChecked());
+    EXPECT_TRUE(page.reopenLastDatabase().isChecked()) << "a start opens the last database unless told not to";
     EXPECT_EQ(page.grabKey().text(), QStringLiteral("Ctrl + `~"));
     EXPECT_EQ(page.panelKey().text(), QStringLiteral("Ctrl + Z"));
     EXPECT_TRUE(page.grabKey().isEnabled());
     EXPECT_EQ(page.hotKeyGroup().title(), context->text(foundation::Text::PanelHotKeyGroup));
 
     page.underSelected().setChecked(true);
+    page.reopenLastDatabase().setChecked(false);
     page.grabKey().takeKey(kF5, false, false, true);
     page.panelKey().takeKey(kZ, true, true, false);
     sheet->sheet().accept();
 
     EXPECT_EQ(context->set().insertPosition, 1U);
+    EXPECT_FALSE(foundation::GeneralSettings::load(context->settings()).reopenLastDatabase);
     EXPECT_EQ(options::grabHotKey(context->set()), (HotKey{kAlt, 0, kF5}));
     EXPECT_EQ(options::panelHotKey(context->set()), (HotKey{kCtrl, kShift, kZ}));
     EXPECT_EQ(applied, 1);

@@ -239,7 +239,7 @@ TEST_F(DocumentConflictTest, QuietSaveOfAnUnnamedDatabaseGoesWhereTheExitSaveWou
     doc().newDocument();
     addLink(document, "first");
     ASSERT_TRUE(doc().saveChangesNow());
-    EXPECT_EQ(QFileInfo(document.path()).absolutePath(), QFileInfo(context->programFolder()).absolutePath());
+    EXPECT_EQ(QFileInfo(document.path()).absolutePath(), home.dataHome() + QStringLiteral("/Markvault"));
     EXPECT_EQ(itemsIn(document.path()), 1);
 }
 

@@ -74,19 +74,23 @@ protected:
     std::unique_ptr<shell::CMainFrame> frame;
 };
 
+// In the user's data folder, never the program's (an installed program cannot write there).
 TEST_F(MainWindowTest, AnUnnamedDatabaseIsSavedUnderTheNextDefaultName) {
+    const QString dataFolder = home.dataHome() + QStringLiteral("/Markvault/");
     doc().saveModified();
-    EXPECT_FALSE(QFile::exists(programFile("Default.mvd"))) << "an empty database writes nothing";
+    EXPECT_FALSE(QFile::exists(dataFolder + QStringLiteral("Default.mvd"))) << "an empty database writes nothing";
 
     addLink("A");
     ASSERT_TRUE(doc().saveModified());
-    EXPECT_TRUE(QFile::exists(programFile("Default.mvd")));
-    EXPECT_EQ(document.path(), programFile("Default.mvd"));
+    EXPECT_EQ(document.path(), dataFolder + QStringLiteral("Default.mvd"));
+    EXPECT_TRUE(QFile::exists(document.path()));
+    EXPECT_EQ(QFileInfo(dataFolder).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 
     doc().newDocument();
     addLink("B");
     ASSERT_TRUE(doc().saveModified());
-    EXPECT_EQ(document.path(), programFile("Default1.mvd"));
+    EXPECT_EQ(document.path(), dataFolder + QStringLiteral("Default1.mvd"));
+    EXPECT_FALSE(QFile::exists(programFile("Default.mvd")));
     EXPECT_TRUE(messages.shown.empty());
 }
 
