@@ -264,6 +264,13 @@ int MarkvaultApp::run(int argc, char** argv) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
     const StartRequest request = StartRequest::parse(arguments);
+    if (request.kind == StartRequest::Kind::ShowHelp || request.kind == StartRequest::Kind::ShowVersion) {
+        const QString text = request.kind == StartRequest::Kind::ShowHelp
+                                 ? shell::startHelpText()
+                                 : QStringLiteral("markvault %1\n").arg(QStringLiteral(MARKVAULT_VERSION));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (request.kind != StartRequest::Kind::Start) {
         const QCoreApplication application(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Markvault Lite"));

@@ -164,6 +164,7 @@ enum class Text {
     MessageUpdateFailed,
     MessageDontShowAgain,
     MessageInvalidPassword,
+    MessagePasswordsDoNotMatch,
     MessageImported,
     MessageImportedFrom,
     MessageImportSeconds,

@@ -89,7 +89,7 @@ public:
 
     // A right click is waiting for the context menu to open.
     bool contextMenuPending() const { return contextMenuTimer_.isActive(); }
-    // The selected-items status: "Selected items : 3", or empty for the frame's idle prompt.
+    // The selected-items status: "Selected items: 3", or empty for the frame's idle prompt.
     QString selectedItemsStatus() const;
 
     // The ids execute() runs.
@@ -129,7 +129,7 @@ Q_SIGNALS:
     void commandStateChanged(int state);
     // The marks or the focus changed.
     void marksChanged();
-    // After a rubber band or a drag: "Selected items : N", or empty for the frame's idle prompt.
+    // After a rubber band or a drag: "Selected items: N", or empty for the frame's idle prompt.
     void statusTextChanged(const QString& text);
     // Items were created or deleted: the reload-possible flag and the item count in the status line.
     void itemCountChanged();

@@ -10,8 +10,8 @@ namespace mv::panel {
 
 // The localised words a tree tooltip is made of.
 struct TreeTooltipTexts {
-    QString visit;      // "Visit ( DBClick or Enter )"
-    QString edit;       // "Edit ( DBClick + Ctrl or Enter + Ctrl )"
+    QString visit;      // "Visit ( double-click or Enter )"
+    QString edit;       // "Edit ( double-click + Ctrl or Enter + Ctrl )"
     QString itemsCount; // "Items count:"
 };
 

@@ -60,9 +60,12 @@ void SetPasswordDialog::retranslate() {
 
 void SetPasswordDialog::accept() {
     store::DatabaseHeader changed = header_;
-    const bool confirmed = newPassword_->text() == confirmPassword_->text();
-    if (!confirmed || store::BookmarkDocument::changePassword(changed, oldPassword_->text(), newPassword_->text()) !=
-                          store::PasswordChange::Changed) {
+    if (newPassword_->text() != confirmPassword_->text()) {
+        messages_.error(context_.text(foundation::Text::MessagePasswordsDoNotMatch), this);
+        return;
+    }
+    if (store::BookmarkDocument::changePassword(changed, oldPassword_->text(), newPassword_->text()) !=
+        store::PasswordChange::Changed) {
         messages_.error(context_.text(foundation::Text::MessageInvalidPassword), this);
         return;
     }

@@ -18,10 +18,28 @@ StartRequest StartRequest::parse(const QStringList& arguments) {
         request.kind = Kind::CloseRunningCopy;
     } else if (line.compare(QStringLiteral("-x"), Qt::CaseInsensitive) == 0) {
         request.kind = Kind::RemoveTraces;
+    } else if (line == QLatin1String("--help") || line == QLatin1String("-h")) {
+        request.kind = Kind::ShowHelp;
+    } else if (line == QLatin1String("--version")) {
+        request.kind = Kind::ShowVersion;
     } else {
         request.databasePath = databasePathIn(line);
     }
     return request;
+}
+
+QString startHelpText() {
+    return QStringLiteral("usage: markvault [FILE.mvd | -k | -x | --help | --version]\n"
+                          "\n"
+                          "Markvault Lite keeps your bookmarks in a database file and lives in the tray.\n"
+                          "\n"
+                          "  FILE.mvd    open this database (a running copy opens it and shows its panel)\n"
+                          "  -k          end the running copy, saving like File > Exit\n"
+                          "  -x          remove the profile, the session start entry and the file type\n"
+                          "  --help      this text\n"
+                          "  --version   the program's version\n"
+                          "\n"
+                          "Without a display, use markvault-cli (markvault-cli --help).\n");
 }
 
 } // namespace mv::shell

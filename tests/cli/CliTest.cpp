@@ -550,7 +550,7 @@ TEST_F(CliCheckTest, ListsBrokenLinksAndExitsOneWhenThereAreAny) {
 
     const Result text = cli({QStringLiteral("check"), db, QStringLiteral("--skip-connectivity-test")});
     EXPECT_EQ(text.exitCode, 1) << text.err.toStdString();
-    EXPECT_TRUE(text.out.startsWith(QStringLiteral("404 File not find  Gone  <") + server.url(QStringLiteral("/gone"))))
+    EXPECT_TRUE(text.out.startsWith(QStringLiteral("404 Not found  Gone  <") + server.url(QStringLiteral("/gone"))))
         << text.out.toStdString();
     EXPECT_TRUE(text.out.contains(QStringLiteral("Verify bookmarks online : 3")));
     EXPECT_EQ(read(db), before) << "checking never changes the database";
@@ -558,7 +558,7 @@ TEST_F(CliCheckTest, ListsBrokenLinksAndExitsOneWhenThereAreAny) {
     pointConnectivityTestAt(server.port());
     const Result json = cli({QStringLiteral("check"), db, QStringLiteral("--json")});
     EXPECT_EQ(json.exitCode, 1);
-    EXPECT_TRUE(json.out.contains(QStringLiteral("\"statusText\": \"404 File not find\"")));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"statusText\": \"404 Not found\"")));
     EXPECT_TRUE(json.out.contains(QStringLiteral("\"checked\": 3")));
     EXPECT_TRUE(json.out.contains(QStringLiteral("\"broken\": 1")));
 }
@@ -572,7 +572,7 @@ TEST_F(CliCheckTest, NothingBrokenExitsZeroAndNoNetworkExitsTwo) {
     pointConnectivityTestAt(refused.port());
     const Result offline = cli({QStringLiteral("check"), db});
     EXPECT_EQ(offline.exitCode, 2);
-    EXPECT_TRUE(offline.err.contains(QStringLiteral("Please contact to internet before checking !")));
+    EXPECT_TRUE(offline.err.contains(QStringLiteral("Please connect to the Internet before checking.")));
     EXPECT_EQ(server.requests(), 1) << "no link is requested without a connection";
 }
 

@@ -73,11 +73,11 @@ TEST_F(CheckDialogTest, BrokenLinksAreListedWithTheirStatusAndTheRunIsSummarised
         {"/fine", {200}, nullptr},
         {"/forbidden", {403}, nullptr},
         {"/failing", {500}, nullptr},
-        {"/missing", {404}, "404 File not find"},
+        {"/missing", {404}, "404 Not found"},
         {"/gone", {410}, "410"},
         {"/payment", {402}, "402"},
         {"/private", {401}, "401 Authentication failure"},
-        {"/moved", {302, {}, "/missing"}, "404 File not find"},
+        {"/moved", {302, {}, "/missing"}, "404 Not found"},
     };
     std::map<QString, QString> expected;
     for (const Case& c : cases) {
@@ -210,8 +210,8 @@ TEST_F(CheckDialogTest, DuplicatesModeListsWhatFindDuplicatesFinds) {
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(names, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("E")}));
     EXPECT_EQ(dialog->list().columnCount(), 3);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find Duplicated Bokmarks"));
-    EXPECT_EQ(dialog->header().text(), QStringLiteral("Find 3 duplicated itmes in 9 bookmarks."));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find Duplicate Bookmarks"));
+    EXPECT_EQ(dialog->header().text(), QStringLiteral("Find 3 duplicate items in 9 bookmarks."));
     EXPECT_FALSE(dialog->progressLine(0).isVisible());
     EXPECT_EQ(server.requests(), 0);
 }
@@ -245,7 +245,7 @@ TEST_F(CheckDialogTest, DeletingListedRowsDeletesTheirBookmarksAfterTheQuestion)
     EXPECT_TRUE(document.isModified());
     ASSERT_EQ(dialog->rowCount(), 2);
     EXPECT_EQ(dialog->list().currentItem(), dialog->list().topLevelItem(0));
-    EXPECT_EQ(dialog->header().text(), QStringLiteral("Find 2 duplicated itmes in 4 bookmarks."));
+    EXPECT_EQ(dialog->header().text(), QStringLiteral("Find 2 duplicate items in 4 bookmarks."));
 
     dialog->deleteAllTool().click();
     EXPECT_EQ(dialog->rowCount(), 0);

@@ -49,7 +49,7 @@ TEST(CheckList, TheFirstTextDecidesHowTwoTextsCompare) {
         {"31/12/2020", "01/01/2021", -1},
         {"01/02/2021", "02/01/2021", 1},
         {"05/05/2021", "05/05/2021", 0},
-        {"404 File not find", "401 Authentication failure", 1},
+        {"404 Not found", "401 Authentication failure", 1},
         {"Apple", "banana", -1},
     };
     for (const auto& [first, second, order] : cases) {
@@ -68,7 +68,7 @@ TEST(CheckList, ProgressCountsFinishedLinksFromTheWorkersLines) {
     progress.takeLine(1, QStringLiteral("Thread 2 :  http://c.test/"));
     EXPECT_EQ(progress.finished(), 1);
     // A worker stopped early, or whose share held addresses it skipped, ends all the same.
-    progress.takeLine(1, QStringLiteral("Thread 2 :  Checked bookmarks : 1 ; Broken links : 0 ; Elapsed secondes : 0"));
+    progress.takeLine(1, QStringLiteral("Thread 2 :  Checked bookmarks : 1 ; Broken links : 0 ; Seconds elapsed: 0"));
     EXPECT_EQ(progress.finished(), 3);
     progress.takeLine(1, QStringLiteral("Empty bookmarks : 0"));
     progress.takeLine(7, QStringLiteral("Thread 8 :  http://d.test/"));

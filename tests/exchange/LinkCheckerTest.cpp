@@ -143,8 +143,8 @@ TEST(LinkCheckStatus, StatusTextsComeFromTheGivenTexts) {
         int value;
         const char* shown;
     } cases[] = {
-        {english, 2, "401 Authentication failure"}, {english, 3, "404 File not find"}, {english, 402, "402"},
-        {german, 2, "401 Nicht angemeldet"},        {german, 3, "404 Fehlt"},          {german, 410, "410"},
+        {english, 2, "401 Authentication failure"}, {english, 3, "404 Not found"}, {english, 402, "402"},
+        {german, 2, "401 Nicht angemeldet"},        {german, 3, "404 Fehlt"},      {german, 410, "410"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(exchange::brokenStatusText(c.value, c.texts), QString::fromUtf8(c.shown)) << c.value;
@@ -257,7 +257,7 @@ TEST_F(LinkCheckerTest, DealsInTurnAndSummarises) {
     EXPECT_EQ(summary[1], QStringLiteral("Empty bookmarks : 2"));
     EXPECT_EQ(summary[2], QStringLiteral("Verify bookmarks online : 7"));
     EXPECT_EQ(summary[3], QStringLiteral("Broken links : 7"));
-    EXPECT_TRUE(summary[4].startsWith(QStringLiteral("Elapsed secondes : "))) << summary[4].toStdString();
+    EXPECT_TRUE(summary[4].startsWith(QStringLiteral("Seconds elapsed : "))) << summary[4].toStdString();
     EXPECT_TRUE(lineTexts(5).back().isEmpty());
 }
 

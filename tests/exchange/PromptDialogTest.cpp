@@ -41,7 +41,7 @@ TEST_F(PromptDialogTest, EachKindShowsItsTextAndOnlyTheDeleteQuestionCanBeDeclin
          "Download language files to local, then click Tools -> Language -> Load language file.", false},
         {PromptKind::MoreLanguages, kChinese,
          "Download language files to local, then click Tools -> Language -> Load language file.", false},
-        {PromptKind::HotKeyUnavailable, kEnglish, "The hot key is not available on this OS version !", false},
+        {PromptKind::HotKeyUnavailable, kEnglish, "The hot keys are not available on this desktop.", false},
         {PromptKind::HotKeyUnavailable, kChinese, "热键抓取网址功能在当前操作系统下不可用！", false},
         {PromptKind::ConfirmDelete, kEnglish, "This operaton can not be restored, do you want to continue ?", true},
         {PromptKind::ConfirmDelete, kChinese, "此操作将不可恢复,确定要继续吗？", true},
@@ -56,9 +56,9 @@ TEST_F(PromptDialogTest, EachKindShowsItsTextAndOnlyTheDeleteQuestionCanBeDeclin
         EXPECT_EQ(dialog.cancelButton().isVisible(), c.cancel);
         EXPECT_EQ(dialog.cancelButton().text(), QStringLiteral("Cancel"));
         const bool chinese = &c.texts == &kChinese;
-        EXPECT_EQ(dialog.okButton().text(), chinese ? QStringLiteral("确定") : QStringLiteral("Ok"));
+        EXPECT_EQ(dialog.okButton().text(), chinese ? QStringLiteral("确定") : QStringLiteral("OK"));
         EXPECT_EQ(dialog.dontShowAgain().text(),
-                  chinese ? QStringLiteral("不再提示我这个消息") : QStringLiteral("Don't display the message again ."));
+                  chinese ? QStringLiteral("不再提示我这个消息") : QStringLiteral("Don't show this message again."));
     }
 }
 

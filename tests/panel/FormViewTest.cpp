@@ -156,7 +156,7 @@ TEST_F(FormViewTest, SearchWithoutMatchOrWithThePromptTextDoesNotMove) {
     EXPECT_EQ(messages.shown[0].text, context->text(foundation::Text::MessageNoMatch));
     EXPECT_EQ(focused(), QStringLiteral("Gamma"));
 
-    searchFor("search BOOKMARK,f3 or click button");
+    searchFor("search BOOKMARKS (f3 or click the button)");
     searchFor("");
     EXPECT_EQ(messages.shown.size(), 1U) << "the prompt text and an empty box are not searched";
     EXPECT_EQ(focused(), QStringLiteral("Gamma"));

@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const panel::TreeTooltipTexts kTexts{QStringLiteral("Visit ( DBClick or Enter )"),
-                                     QStringLiteral("Edit ( DBClick + Ctrl or Enter + Ctrl )"),
+const panel::TreeTooltipTexts kTexts{QStringLiteral("Visit ( double-click or Enter )"),
+                                     QStringLiteral("Edit ( double-click + Ctrl or Enter + Ctrl )"),
                                      QStringLiteral("Items count:")};
 
 QString repeat(char letter, int count) {
@@ -90,7 +90,7 @@ TEST(TreeTooltip, FoldersCountEveryDescendantAndTheRestOfTheTreeHelps) {
     test::buildTree(tree, {"Folder", "  A", "    A1", "    A2", "  B", "C"});
     EXPECT_EQ(panel::treeTooltip(tree.root()->child(0), kTexts, true), QStringLiteral("Folder\n\nItems count: 4"));
     EXPECT_EQ(panel::treeTooltip(nullptr, kTexts, true),
-              QStringLiteral("Visit ( DBClick or Enter )\n\nEdit ( DBClick + Ctrl or Enter + Ctrl )"));
+              QStringLiteral("Visit ( double-click or Enter )\n\nEdit ( double-click + Ctrl or Enter + Ctrl )"));
 }
 
 } // namespace

@@ -92,10 +92,9 @@ protected:
 
 TEST_F(DialogCommandsTest, UpdateResultsAreToldAsTheCheckFoundThem) {
     const test::ClosedPort closed;
-    const QString failed = QStringLiteral("Check for update failed : ");
-    const QString upToDate = QStringLiteral("Your version of Markvault is up to date .");
-    const QString offer =
-        QStringLiteral("The new version is available , Ver 1.0 , do you want to download the new one ?");
+    const QString failed = QStringLiteral("Check for update failed: ");
+    const QString upToDate = QStringLiteral("Your version of Markvault is up to date.");
+    const QString offer = QStringLiteral("A new version is available: version 1.0 . Do you want to download it?");
     struct Case {
         const char* name;
         std::optional<LoopbackResponse> answer; // none: nobody listens
@@ -180,7 +179,7 @@ TEST_F(DialogCommandsTest, TheCheckDialogsOpenAloneAndLeaveTheDatabaseModified) 
         if (c.dialog == nullptr) {
             EXPECT_TRUE(dialogs.isEmpty());
             ASSERT_EQ(messages.shown.size(), 1U);
-            EXPECT_EQ(messages.shown[0].text, QStringLiteral("Please contact to internet before checking !"));
+            EXPECT_EQ(messages.shown[0].text, QStringLiteral("Please connect to the Internet before checking."));
             EXPECT_FALSE(document.isModified());
             continue;
         }

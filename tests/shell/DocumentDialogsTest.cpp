@@ -38,7 +38,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kInvalidPassword = QStringLiteral("The invalid password !");
+const QString kInvalidPassword = QStringLiteral("The password is wrong.");
+const QString kPasswordsDiffer = QStringLiteral("The new password and its confirmation do not match.");
 
 class MessageRecorder : public QObject {
 public:
@@ -152,7 +153,7 @@ TEST_F(DatabasePropertyDialogTest, ShowsThePathTheLinkCountAndTheHeaderTexts) {
     EXPECT_EQ(edit(dialog, QStringLiteral("author"))->text(), QStringLiteral("Ann"));
     EXPECT_EQ(edit(dialog, QStringLiteral("description"))->text(), QStringLiteral("Reading list"));
     EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("setPassword"))->text(), QStringLiteral("Set Password"));
-    EXPECT_EQ(standardButton(dialog, QDialogButtonBox::Ok)->text(), QStringLiteral("Ok"));
+    EXPECT_EQ(standardButton(dialog, QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
     EXPECT_EQ(standardButton(dialog, QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
@@ -261,6 +262,7 @@ struct PasswordCase {
     const char16_t* confirmation;
     bool accepted;
     std::uint32_t passwordSet; // when accepted
+    bool confirmationDiffers = false;
 };
 
 void PrintTo(const PasswordCase& value, std::ostream* out) {
@@ -287,7 +289,7 @@ TEST_P(SetPasswordDialogTest, ChangesTheHeaderOnlyWhenOkIsAccepted) {
     if (!c.accepted) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].kind, widgets::MessageKind::Error);
-        EXPECT_EQ(messages.shown[0].text, kInvalidPassword);
+        EXPECT_EQ(messages.shown[0].text, c.confirmationDiffers ? kPasswordsDiffer : kInvalidPassword);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(sameBytes(header, before));
         return;
@@ -311,9 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordCase{"EmptyNewRemovesProtection", u"Secret", u"Secret", u"", u"", true, 0},
                     PasswordCase{"OldPasswordInOtherCase", u"Secret", u"secret", u"n3w", u"n3w", false, 0},
                     PasswordCase{"EmptyOldOnProtected", u"Secret", u"", u"n3w", u"n3w", false, 0},
-                    PasswordCase{"ConfirmationInOtherCase", u"Secret", u"Secret", u"n3w", u"N3W", false, 0},
-                    PasswordCase{"ConfirmationMissing", u"Secret", u"Secret", u"n3w", u"", false, 0},
-                    PasswordCase{"ConfirmationWithoutNew", std::nullopt, u"", u"", u"x", false, 0}),
+                    PasswordCase{"ConfirmationInOtherCase", u"Secret", u"Secret", u"n3w", u"N3W", false, 0, true},
+                    PasswordCase{"ConfirmationMissing", u"Secret", u"Secret", u"n3w", u"", false, 0, true},
+                    PasswordCase{"ConfirmationWithoutNew", std::nullopt, u"", u"", u"x", false, 0, true}),
     [](const testing::TestParamInfo<PasswordCase>& param) { return std::string(param.param.name); });
 
 TEST_F(DocumentDialogsTest, SetPasswordCancelLeavesTheHeader) {
@@ -360,7 +362,7 @@ TEST_P(PasswordPromptDialogTest, AnswersWhatTheUserChose) {
     whenModal<shell::PasswordPromptDialog>([&](shell::PasswordPromptDialog& dialog) {
         title = dialog.windowTitle();
         heading = label(dialog, QStringLiteral("heading"))->text();
-        lineShown = hasLabelWithText(dialog, QStringLiteral("Please input a password for the database:"));
+        lineShown = hasLabelWithText(dialog, QStringLiteral("Enter the password of the database:"));
         QTest::keyClicks(edit(dialog, QStringLiteral("password")), QString::fromUtf16(c.typed));
         click(standardButton(dialog, c.button));
     });
@@ -368,7 +370,7 @@ TEST_P(PasswordPromptDialogTest, AnswersWhatTheUserChose) {
     const std::optional<QString> answer = prompt();
 
     EXPECT_EQ(answer, c.expected);
-    EXPECT_EQ(title, QStringLiteral("A password needed"));
+    EXPECT_EQ(title, QStringLiteral("Password needed"));
     EXPECT_EQ(heading, documentPath);
     EXPECT_TRUE(lineShown);
 }
@@ -466,7 +468,7 @@ TEST_F(AboutDialogTest, ShowsTheNameTheVersionTheGrabHotKeyAndTheSlogan) {
     EXPECT_EQ(label(dialog, QStringLiteral("version"))->text(), QStringLiteral(MARKVAULT_VERSION));
     EXPECT_EQ(label(dialog, QStringLiteral("ways"))->text(),
               QStringLiteral("Ctrl + Shift + G\nDouble click float window\nDrag link to Markvault"));
-    EXPECT_EQ(label(dialog, QStringLiteral("slogan"))->text(), QStringLiteral("Save link by just 1 click!"));
+    EXPECT_EQ(label(dialog, QStringLiteral("slogan"))->text(), QStringLiteral("Save a link with one click!"));
 }
 
 TEST_F(AboutDialogTest, TheAboutBoxPostsZeroWhenClosedAndStays) {
