@@ -178,7 +178,7 @@ DialogCommands::Hooks dialogHooks(capture::CaptureSession& capture) {
 
 // The first start of this profile: "import" becomes 1 and the Favorites are imported. Starting with
 // the desktop session stays off until the user turns it on in the options: a program does not put
-// itself into the session unasked.
+// itself into the session unasked. Every start moves an older profile onto the changed defaults.
 bool takeFirstStart(foundation::AppContext& context) {
     foundation::GeneralSettings general = foundation::GeneralSettings::load(context.settings());
     general.path = platform::executablePath();
@@ -186,6 +186,7 @@ bool takeFirstStart(foundation::AppContext& context) {
     if (first) {
         general.importState = 1;
     }
+    foundation::updateOldDefaults(context.set(), general);
     general.save(context.settings());
     return first;
 }

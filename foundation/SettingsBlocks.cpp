@@ -17,6 +17,8 @@ const QString kImportKey = QStringLiteral("import");
 const QString kPathKey = QStringLiteral("path");
 const QString kReopenLastKey = QStringLiteral("reopen_last");
 const QString kLastDatabaseKey = QStringLiteral("last_database");
+const QString kDefaultsKey = QStringLiteral("defaults");
+constexpr int kCurrentDefaults = 1;
 
 template <typename Block> bool readExact(const AppSettings& settings, const QString& key, Block& block) {
     const QByteArray stored = settings.readBinary(kSection, key);
@@ -41,8 +43,10 @@ SetBlock SetBlock::defaults() {
     SetBlock block{};
     block.grabModifier1 = 17;
     block.grabKey = 192;
-    block.panelModifier1 = 17;
-    block.panelKey = 90;
+    // Ctrl+Alt+Z: Ctrl+Z, the earlier default, is undo in every program.
+    block.panelModifier1 = kPanelHotKeyModifier1;
+    block.panelModifier2 = kPanelHotKeyModifier2;
+    block.panelKey = kPanelHotKeyKey;
     block.hotItemCount = 20;
     block.lastItemCount = 20;
     block.floatTransparency = 228;
@@ -130,6 +134,7 @@ GeneralSettings GeneralSettings::load(const AppSettings& settings) {
     values.importState = settings.readInt(kSection, kImportKey, kDefaultImport);
     values.path = settings.readString(kSection, kPathKey);
     values.reopenLastDatabase = settings.readInt(kSection, kReopenLastKey, 1) != 0;
+    values.defaultsVersion = settings.readInt(kSection, kDefaultsKey, 0);
     values.lastDatabase = settings.readString(kSection, kLastDatabaseKey);
     return values;
 }
@@ -139,7 +144,22 @@ void GeneralSettings::save(AppSettings& settings) const {
     settings.writeInt(kSection, kImportKey, importState);
     settings.writeString(kSection, kPathKey, path);
     settings.writeInt(kSection, kReopenLastKey, reopenLastDatabase ? 1 : 0);
+    settings.writeInt(kSection, kDefaultsKey, defaultsVersion);
     settings.writeString(kSection, kLastDatabaseKey, lastDatabase);
+}
+
+bool updateOldDefaults(SetBlock& block, GeneralSettings& general) {
+    if (general.defaultsVersion >= kCurrentDefaults) {
+        return false;
+    }
+    general.defaultsVersion = kCurrentDefaults;
+    constexpr std::uint32_t kCtrl = 0x11;
+    constexpr std::uint32_t kZ = 0x5A;
+    if (block.panelModifier1 != kCtrl || block.panelModifier2 != 0 || block.panelKey != kZ) {
+        return false;
+    }
+    block.panelModifier2 = kPanelHotKeyModifier2;
+    return true;
 }
 
 } // namespace mv::foundation

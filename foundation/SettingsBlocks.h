@@ -103,6 +103,11 @@ static_assert(offsetof(StatusBlock, floatWindowRect) == 32);
 
 // The plain values of "Settings" beside the two blocks. A profile without a key, or with a value
 // that is not a number, reads as the default here, so that every reader agrees on a new profile.
+// The panel's default hot key, Ctrl+Alt+Z, as virtual-key codes.
+inline constexpr std::uint32_t kPanelHotKeyModifier1 = 0x11; // Ctrl
+inline constexpr std::uint32_t kPanelHotKeyModifier2 = 0x12; // Alt
+inline constexpr std::uint32_t kPanelHotKeyKey = 0x5A;       // Z
+
 struct GeneralSettings {
     static constexpr int kDefaultFilter = 1;
     static constexpr int kDefaultImport = 0;
@@ -112,9 +117,15 @@ struct GeneralSettings {
     QString path;                     // "path", empty until written
     bool reopenLastDatabase = true;   // "reopen_last"
     QString lastDatabase;             // "last_database": the database open at exit; empty for none
+    int defaultsVersion = 0;          // "defaults": which changes of the defaults the profile has had
 
     static GeneralSettings load(const AppSettings& settings);
     void save(AppSettings& settings) const;
 };
+
+// Moves a profile onto the defaults changed since it was written, once: a panel hot key still at
+// Ctrl+Z, the earlier default, becomes Ctrl+Alt+Z. A hot key the user chose stays. True when the
+// options block changed.
+bool updateOldDefaults(SetBlock& block, GeneralSettings& general);
 
 } // namespace mv::foundation

@@ -13,6 +13,8 @@ QString hotKeyName(const HotKey& hotKey) {
 namespace {
 
 constexpr std::uint32_t kVkEscape = 0x1B;
+constexpr std::uint32_t kVkBackspace = 0x08;
+constexpr std::uint32_t kVkDelete = 0x2E;
 // Keyboard records carrying this code are not real key presses.
 constexpr std::uint32_t kVkNone = 0xFF;
 
@@ -75,6 +77,14 @@ std::optional<HotKey> capturedHotKey(const KeyPress& press) {
     }
     if (isModifier(press.virtualKey)) {
         return HotKey{press.virtualKey, 0, 0};
+    }
+    if (!press.control && !press.alt) {
+        // Backspace and Delete clear the hot key; every other key alone, or with Shift alone, is
+        // what people type into other programs and would be taken from them.
+        if (!press.shift && (press.virtualKey == kVkBackspace || press.virtualKey == kVkDelete)) {
+            return HotKey{};
+        }
+        return std::nullopt;
     }
     HotKey hotKey{0, 0, press.virtualKey};
     const std::array<std::pair<std::uint32_t, bool>, 3> order{

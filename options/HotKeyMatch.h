@@ -53,8 +53,10 @@ enum class HotKeyAction {
 HotKeyAction hotKeyAction(const KeyPress& press, const HotKey& grab, const HotKey& panel, bool capturing);
 
 // The hot key a hot-key edit makes of a key pressed in it. A modifier on its own becomes a hot
-// key of that modifier alone; any other key is taken with the held modifiers in the order Ctrl,
-// Shift, Alt, the first two of them. None for Escape, which leaves the edit as it was.
+// key of that modifier alone (shown while it is held); any other key is taken with the held
+// modifiers in the order Ctrl, Shift, Alt, the first two of them, and only with Ctrl or Alt among
+// them. Backspace or Delete alone clear it (no hot key). None, leaving the edit as it was, for
+// Escape and for a key without Ctrl or Alt.
 std::optional<HotKey> capturedHotKey(const KeyPress& press);
 
 } // namespace mv::options

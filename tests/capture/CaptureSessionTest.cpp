@@ -66,9 +66,9 @@ protected:
 
     // A key pressed anywhere on the desktop while `window` is in front; the frame's queued request
     // is carried out, and a page it reads is taken.
-    void pressInFront(platform::WindowId window, std::uint32_t key, bool control = true) {
+    void pressInFront(platform::WindowId window, std::uint32_t key, bool control = true, bool alt = false) {
         windows->active = window;
-        keys->press(key, false, control, false);
+        keys->press(key, false, control, alt);
         QCoreApplication::processEvents();
         ASSERT_TRUE(test::waitUntil([this] { return !session->grabs().busy(); }, 30s));
     }
@@ -160,9 +160,11 @@ TEST_F(CaptureSessionTest, AChromiumWindowWithoutAccessibilityKeepsNothingAndGiv
 
 TEST_F(CaptureSessionTest, ThePanelKeyTogglesThePanelAndAHotKeyEditTakesEveryKey) {
     frame->showPanel();
-    pressInFront(kEditorWindow, kZ);
+    pressInFront(kEditorWindow, kZ); // Ctrl+Z is undo in the editor, not the panel's key
+    EXPECT_TRUE(frame->isVisible());
+    pressInFront(kEditorWindow, kZ, true, true);
     EXPECT_FALSE(frame->isVisible());
-    pressInFront(kEditorWindow, kZ);
+    pressInFront(kEditorWindow, kZ, true, true);
     EXPECT_TRUE(frame->isVisible());
 
     std::vector<std::uint32_t> captured;

@@ -172,6 +172,40 @@ TEST_F(SettingsBlocksTest, GeneralValuesReadAsTheirDefaultsUnlessStoredAsNumbers
     EXPECT_EQ(back.lastDatabase, changed.lastDatabase);
 }
 
+TEST(OldDefaults, APanelHotKeyStillAtCtrlZMovesOnceAndAChosenOneStays) {
+    struct Case {
+        const char* name;
+        std::uint32_t modifier2;
+        std::uint32_t key;
+        int version;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"the old default", 0, 0x5A, 0, true},
+        {"a key the user chose", 0, 0x74, 0, false},
+        {"Ctrl+Z chosen again after the move", 0, 0x5A, 1, false},
+        {"the new default", 0x12, 0x5A, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::SetBlock block = foundation::SetBlock::defaults();
+        block.panelModifier1 = 0x11;
+        block.panelModifier2 = c.modifier2;
+        block.panelKey = c.key;
+        foundation::GeneralSettings general;
+        general.defaultsVersion = c.version;
+        const foundation::SetBlock before = block;
+        EXPECT_EQ(foundation::updateOldDefaults(block, general), c.moved);
+        if (c.moved) {
+            EXPECT_EQ(block.panelModifier2, 0x12u) << "Ctrl+Alt+Z";
+            EXPECT_EQ(block.panelKey, 0x5Au);
+        } else {
+            EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0);
+        }
+        EXPECT_FALSE(foundation::updateOldDefaults(block, general)) << "once only";
+    }
+}
+
 TEST_F(SettingsBlocksTest, ProfileLivesUnderTheXdgConfigFolder) {
     EXPECT_EQ(foundation::AppSettings::defaultProfilePath(),
               home.configHome() + QStringLiteral("/Markvault/Markvault Lite.conf"));

@@ -139,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CaptureCase{press(kShift, kS), HotKey{kShift, 0, 0}, "Shift alone"},
                     CaptureCase{press(kCtrl, kC | kS), HotKey{kCtrl, 0, 0}, "Ctrl pressed while Shift is held"},
                     CaptureCase{press(kAlt, kA), HotKey{kAlt, 0, 0}, "Alt alone"},
-                    CaptureCase{press(kF5), HotKey{0, 0, kF5}, "a key without modifiers"},
+                    CaptureCase{press(kF5), std::nullopt, "a key without modifiers is refused"},
+                    CaptureCase{press(kF5, kS), std::nullopt, "with Shift alone too"},
+                    CaptureCase{press(0x08), HotKey{}, "Backspace clears the hot key"},
+                    CaptureCase{press(0x2E), HotKey{}, "so does Delete"},
+                    CaptureCase{press(0x2E, kC), HotKey{kCtrl, 0, 0x2E}, "with Ctrl, Delete is a key like others"},
                     CaptureCase{press(kGrave, kC), HotKey{kCtrl, 0, kGrave}, "Ctrl and a key"},
                     CaptureCase{press(kZ, kS | kC), HotKey{kCtrl, kShift, kZ}, "Ctrl comes before Shift"},
                     CaptureCase{press(kZ, kS | kA), HotKey{kShift, kAlt, kZ}, "Shift before Alt"},
@@ -151,11 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HotKeyMatch, TheOptionsBlockHoldsBothHotKeys) {
     foundation::SetBlock block = foundation::SetBlock::defaults();
     EXPECT_EQ(grabHotKey(block), (HotKey{kCtrl, 0, kGrave}));
-    EXPECT_EQ(panelHotKey(block), (HotKey{kCtrl, 0, kZ}));
+    EXPECT_EQ(panelHotKey(block), (HotKey{kCtrl, kAlt, kZ})) << "Ctrl+Z is undo everywhere";
     block.grabModifier2 = kAlt;
     block.panelKey = kF5;
     EXPECT_EQ(grabHotKey(block), (HotKey{kCtrl, kAlt, kGrave}));
-    EXPECT_EQ(panelHotKey(block), (HotKey{kCtrl, 0, kF5}));
+    EXPECT_EQ(panelHotKey(block), (HotKey{kCtrl, kAlt, kF5}));
 }
 
 } // namespace

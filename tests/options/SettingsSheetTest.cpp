@@ -47,6 +47,7 @@ namespace {
 constexpr std::uint32_t kCtrl = options::kVkControl;
 constexpr std::uint32_t kShift = options::kVkShift;
 constexpr std::uint32_t kAlt = options::kVkAlt;
+constexpr std::uint32_t kBackspace = 0x08;
 constexpr std::uint32_t kEscape = 0x1B;
 constexpr std::uint32_t kF5 = 0x74;
 constexpr std::uint32_t kZ = 0x5A;
@@ -145,7 +146,8 @@ TEST_P(HotKeyEditCapture, TakesTheKeysTheCaptureHandsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HotKeyEditCapture,
-    testing::Values(CaptureCase{kF5, false, false, false, HotKey{0, 0, kF5}, "a key alone"},
+    testing::Values(CaptureCase{kF5, false, false, false, HotKey{kCtrl, 0, kZ}, "a key alone is refused"},
+                    CaptureCase{kBackspace, false, false, false, HotKey{}, "Backspace clears the hot key"},
                     CaptureCase{kZ, true, true, false, HotKey{kCtrl, kShift, kZ}, "Ctrl and Shift with a key"},
                     CaptureCase{kShift, true, false, false, HotKey{kShift, 0, 0}, "Shift on its own"},
                     CaptureCase{kZ, true, true, true, HotKey{kCtrl, kShift, kZ}, "a third modifier is left out"},
@@ -179,7 +181,7 @@ TEST_F(SettingsSheetTest, GeneralPageShowsAndStoresHotKeysAndInsertPosition) {
     EXPECT_TRUE(page.underRoot().isChecked());
     EXPECT_TRUE(page.reopenLastDatabase().isChecked()) << "a start opens the last database unless told not to";
     EXPECT_EQ(page.grabKey().text(), QStringLiteral("Ctrl + `~"));
-    EXPECT_EQ(page.panelKey().text(), QStringLiteral("Ctrl + Z"));
+    EXPECT_EQ(page.panelKey().text(), QStringLiteral("Ctrl + Alt + Z"));
     EXPECT_TRUE(page.grabKey().isEnabled());
     EXPECT_EQ(page.hotKeyGroup().title(), context->text(foundation::Text::PanelHotKeyGroup));
 
