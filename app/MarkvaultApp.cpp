@@ -6,6 +6,7 @@
 #include "foundation/AppContext.h"
 #include "foundation/AppMessage.h"
 #include "foundation/AppSettings.h"
+#include "foundation/LocalisedText.h"
 #include "foundation/SettingsBlocks.h"
 #include "panel/CMarkvaultFormView.h"
 #include "platform/DesktopIntegration.h"
@@ -21,6 +22,7 @@
 #include "widgets/IconList.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/ProgramIcon.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -217,6 +219,11 @@ int runWindows(int& argc, char** argv, const StartRequest& request) {
     }
 
     foundation::AppContext context;
+    // Qt's own buttons and dialogs in Chinese where the program speaks Chinese; elsewhere English
+    // throughout reads better than Qt's words in one language beside the program's in another.
+    if (foundation::systemLanguageId() == foundation::kLanguageChinaChinese) {
+        widgets::installQtTranslations(QLocale::system());
+    }
     const bool firstStart = takeFirstStart(context);
     applyStoredSkin(context);
     platform::DesktopIntegration(platform::executablePath()).registerFileType();

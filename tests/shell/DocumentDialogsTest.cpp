@@ -11,6 +11,7 @@
 #include "store/BookmarkRecord.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PasswordField.h"
+#include "widgets/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <chrono>
@@ -516,6 +518,26 @@ TEST_F(AboutDialogTest, TheSplashWaitsForItsTimer) {
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(receiver.messages.empty());
     delete splash.data();
+}
+
+} // namespace
+
+namespace {
+
+// On a Chinese system Qt's own buttons speak Chinese too, not English beside the program's texts.
+TEST(QtTranslations, QtsOwnTextsFollowTheSystemsLanguage) {
+    test::ensureWidgets();
+    QTranslator* chinese = widgets::installQtTranslations(QLocale(QLocale::Chinese, QLocale::China));
+    ASSERT_NE(chinese, nullptr) << "scripts/install-deps installs qt6-translations-l10n";
+    {
+        const QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("是(&Y)"));
+    }
+    QCoreApplication::removeTranslator(chinese);
+    delete chinese;
+    const QDialogButtonBox english(QDialogButtonBox::Cancel);
+    EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 } // namespace
