@@ -17,7 +17,9 @@
 namespace mv::shell {
 namespace {
 
-const QStringList kImportFilters{QStringLiteral("Htm Files (*.htm)"), QStringLiteral("Html Files (*.html)"),
+// Browsers export ".html" and ".htm" alike, so the first choice (the default, and what older profiles
+// stored as "Htm Files") shows both.
+const QStringList kImportFilters{QStringLiteral("Bookmark Files (*.html *.htm)"), QStringLiteral("Html Files (*.html)"),
                                  QStringLiteral("All Files (*)")};
 const QStringList kExportFilters{QStringLiteral("HTML Files (*.html)"), QStringLiteral("All Files (*)")};
 
