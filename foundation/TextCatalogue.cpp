@@ -161,7 +161,7 @@ constexpr TextEntry kTexts[] = {
     {PanelReopenLastDatabase, P, 0, u"Open the last database at start", u"启动时打开上次使用的数据库", "reopen_last_database"},
 
     {MessageNewVersion, G, 3, u"A new version is available: version", u"检测到最新版本 :"},
-    {MessageNewVersionQuestion, G, 4, u". Do you want to download it?", u", 要下载此新版本吗？"},
+    {MessageNewVersionQuestion, G, 4, u"— do you want to download it?", u", 要下载此新版本吗？"},
     {MessageUpToDate, G, 5, u"Your version of Markvault is up to date.", u"当前版本已是最新。"},
     {MessageUpdateFailed, G, 6, u"Check for update failed:", u"检查更新失败 :"},
     {MessageDontShowAgain, G, 8, u"Don't show this message again.", u"不再提示我这个消息"},

@@ -13,6 +13,7 @@ NetworkSettings NetworkSettings::load(const foundation::AppSettings& settings) {
         settings.readInt(section, QStringLiteral("check_timeout"), static_cast<int>(network.checkTimeoutSeconds));
     network.updateSite = settings.readString(section, QStringLiteral("update_site"), network.updateSite);
     network.updatePath = settings.readString(section, QStringLiteral("update_path"), network.updatePath);
+    network.downloadPage = settings.readString(section, QStringLiteral("download_page"), network.downloadPage);
     if (!network.updateSite.endsWith(QLatin1Char('/'))) {
         network.updateSite += QLatin1Char('/');
     }

@@ -16,6 +16,8 @@ struct NetworkSettings {
     long checkTimeoutSeconds = 5;
     QString updateSite = QStringLiteral("https://www.markvault.org/");
     QString updatePath = QStringLiteral("download/fup");
+    // Where "Yes" to a newer version leads: the project's download page.
+    QString downloadPage = QStringLiteral("https://www.markvault.org/download/");
 
     static NetworkSettings load(const foundation::AppSettings& settings);
 };

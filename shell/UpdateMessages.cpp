@@ -2,7 +2,7 @@
 
 #include "foundation/AppContext.h"
 #include "foundation/AppMessage.h"
-#include "foundation/WebPages.h"
+#include "options/NetworkSettings.h"
 #include "widgets/MessageBoxes.h"
 
 namespace mv::shell {
@@ -37,7 +37,7 @@ void showUpdateResult(foundation::AppContext& context, widgets::MessageBoxes& me
                 .arg(context.text(foundation::Text::MessageNewVersion), QString::number(result.newest.major),
                      QString::number(result.newest.minor), context.text(foundation::Text::MessageNewVersionQuestion));
         if (messages.ask(question, nullptr)) {
-            context.shell().openAddress(foundation::shippedWebPage(foundation::WebPage::Product));
+            context.shell().openAddress(options::NetworkSettings::load(context.settings()).downloadPage);
         }
         return;
     }

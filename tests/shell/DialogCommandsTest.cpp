@@ -94,7 +94,9 @@ TEST_F(DialogCommandsTest, UpdateResultsAreToldAsTheCheckFoundThem) {
     const test::ClosedPort closed;
     const QString failed = QStringLiteral("Check for update failed: ");
     const QString upToDate = QStringLiteral("Your version of Markvault is up to date.");
-    const QString offer = QStringLiteral("A new version is available: version 1.0 . Do you want to download it?");
+    const QString offer = QStringLiteral("A new version is available: version 1.0 — do you want to download it?");
+    const QString downloadPage = QStringLiteral("https://downloads.example.test/markvault/");
+    setSetting("download_page", downloadPage);
     struct Case {
         const char* name;
         std::optional<LoopbackResponse> answer; // none: nobody listens
@@ -131,7 +133,8 @@ TEST_F(DialogCommandsTest, UpdateResultsAreToldAsTheCheckFoundThem) {
             EXPECT_TRUE(messages.shown[0].text.startsWith(c.told)) << messages.shown[0].text.toStdString();
             EXPECT_GT(messages.shown[0].text.size(), c.told.size() - 1);
         }
-        EXPECT_EQ(opened.size(), c.pageOpened ? 1 : 0);
+        EXPECT_EQ(opened, c.pageOpened ? QStringList{downloadPage} : QStringList{})
+            << "the download page of the setting";
     }
 }
 
