@@ -21,7 +21,9 @@ namespace mv::exchange {
 
 // Opens an address with a browser of the registry (`browser`, `browserVariant` as a record
 // stores them), or with the desktop's handler.
-void openLink(const foundation::BrowserRegistry& browsers, platform::Shell& shell, const QString& address, int browser,
+// False when nothing could be started for it (no browser, no desktop handler, an address that
+// would read as an option).
+bool openLink(const foundation::BrowserRegistry& browsers, platform::Shell& shell, const QString& address, int browser,
               int browserVariant);
 
 // Opens a bookmark: counts the visit, then hands the address to the record's browser or to the
@@ -32,6 +34,8 @@ public:
         // An empty link is edited instead of opened.
         std::function<void(store::BookmarkItem*)> openProperties;
         std::function<void(const store::BookmarkRecord&)> addToLastVisited;
+        // Nothing could be started for the address: the user is told, the visit is not counted.
+        std::function<void(const QString& address)> openFailed;
     };
 
     BookmarkVisitor(store::BookmarkDocument& document, foundation::BrowserRegistry& browsers, platform::Shell& shell,

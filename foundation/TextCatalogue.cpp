@@ -167,6 +167,7 @@ constexpr TextEntry kTexts[] = {
     {MessageDontShowAgain, G, 8, u"Don't show this message again.", u"不再提示我这个消息"},
     {MessageInvalidPassword, G, 9, u"The password is wrong.", u"密码错误。"},
     {MessagePasswordsDoNotMatch, G, 0, u"The new password and its confirmation do not match.", u"两次输入的新密码不一致。", "passwords_do_not_match"},
+    {MessageLinkNotOpened, G, 0, u"No browser could be started for this link:", u"无法启动浏览器打开此链接:", "link_not_opened"},
     {MessageImported, G, 10, u"Imported bookmarks:", u"导入书签 :"},
     {MessageImportedFrom, G, 11, u"From:", u"书签来源 :"},
     {MessageImportSeconds, G, 14, u"Seconds elapsed:", u"耗时(秒) :"},

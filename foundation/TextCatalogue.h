@@ -165,6 +165,7 @@ enum class Text {
     MessageDontShowAgain,
     MessageInvalidPassword,
     MessagePasswordsDoNotMatch,
+    MessageLinkNotOpened,
     MessageImported,
     MessageImportedFrom,
     MessageImportSeconds,

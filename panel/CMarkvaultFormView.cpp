@@ -84,6 +84,7 @@ CMarkvaultFormView::~CMarkvaultFormView() = default;
 void CMarkvaultFormView::connectControls() {
     tree_->setEditHook([this](store::BookmarkItem* item) { return editItem(item); });
     connect(tree_, &CMultiTree::visited, this, &CMarkvaultFormView::addToLastVisited);
+    connect(tree_, &CMultiTree::linkNotOpened, this, &CMarkvaultFormView::tellLinkNotOpened);
     connect(tree_, &CMultiTree::commandRequested, this, &CMarkvaultFormView::routeTreeCommand);
     connect(tree_, &CMultiTree::commandStateChanged, this, &CMarkvaultFormView::commandStateChanged);
     connect(tree_, &CMultiTree::marksChanged, this, &CMarkvaultFormView::commandStateChanged);
@@ -102,11 +103,15 @@ void CMarkvaultFormView::connectControls() {
     hotVisitor_ = std::make_unique<exchange::BookmarkVisitor>(
         document_, context_.browsers(), context_.shell(),
         exchange::BookmarkVisitor::Hooks{[this](store::BookmarkItem* item) { editItem(item); },
-                                         [this](const store::BookmarkRecord& record) { addToLastVisited(record); }});
+                                         [this](const store::BookmarkRecord& record) { addToLastVisited(record); },
+                                         [this](const QString& address) { tellLinkNotOpened(address); }});
     hotModel_->setHooks({[this](store::BookmarkItem* item) { hotVisitor_->visit(item); },
                          [this](store::BookmarkItem* item) { return editItem(item); }});
     lastModel_->setOpener([this](const store::LastVisitEntry& entry) {
-        exchange::openLink(context_.browsers(), context_.shell(), entry.address, entry.browser, entry.browserVariant);
+        if (!exchange::openLink(context_.browsers(), context_.shell(), entry.address, entry.browser,
+                                entry.browserVariant)) {
+            tellLinkNotOpened(entry.address);
+        }
     });
     for (CDragAndDropListBox* list : {hotList_, lastList_}) {
         connect(list, &CDragAndDropListBox::rowDeleted, this, &CMarkvaultFormView::listChanged);
@@ -397,6 +402,10 @@ void CMarkvaultFormView::assignBrowser(int position) {
     }
     tree_->setUpdatesEnabled(true);
     tree_->viewport()->update();
+}
+
+void CMarkvaultFormView::tellLinkNotOpened(const QString& address) {
+    messages_.error(QStringLiteral("%1\n%2").arg(context_.text(Text::MessageLinkNotOpened), address), this);
 }
 
 void CMarkvaultFormView::addToLastVisited(const store::BookmarkRecord& record) {

@@ -91,6 +91,8 @@ public:
     // The browser of the browser menu's entry `position` for the marked items and everything below.
     void assignBrowser(int position);
     void addToLastVisited(const store::BookmarkRecord& record);
+    // Tells the user that nothing could be started to open `address`.
+    void tellLinkNotOpened(const QString& address);
     void saveLastVisited();
     void loadLastVisited();
 

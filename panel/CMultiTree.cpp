@@ -97,7 +97,8 @@ CMultiTree::CMultiTree(store::BookmarkDocument& document, foundation::AppContext
     visitor_ = std::make_unique<exchange::BookmarkVisitor>(
         document, context.browsers(), context.shell(),
         exchange::BookmarkVisitor::Hooks{[this](BookmarkItem* item) { editItem(item); },
-                                         [this](const store::BookmarkRecord& record) { Q_EMIT visited(record); }});
+                                         [this](const store::BookmarkRecord& record) { Q_EMIT visited(record); },
+                                         [this](const QString& address) { Q_EMIT linkNotOpened(address); }});
     visitHook_ = [this](BookmarkItem* item) { visitor_->visit(item); };
     delegate_->setRenameHook([this](BookmarkItem* item, const QString& text) { commands_->rename(item, text); });
 

@@ -126,6 +126,8 @@ Q_SIGNALS:
     // A command for the panel view: keys and context-menu entries. The view routes tree commands
     // back to execute(); Hot, Search, browser entries and the rest are the view's or the frame's.
     void commandRequested(int command);
+    // Nothing could be started to open the link at `address`.
+    void linkNotOpened(const QString& address);
     void commandStateChanged(int state);
     // The marks or the focus changed.
     void marksChanged();

@@ -51,7 +51,9 @@ DialogCommands::DialogCommands(foundation::AppContext& context, store::BookmarkD
     visitor_ = std::make_unique<exchange::BookmarkVisitor>(
         document_, context_.browsers(), context_.shell(),
         exchange::BookmarkVisitor::Hooks{
-            {}, [this](const store::BookmarkRecord& record) { view_.addToLastVisited(record); }});
+            {},
+            [this](const store::BookmarkRecord& record) { view_.addToLastVisited(record); },
+            [this](const QString& address) { view_.tellLinkNotOpened(address); }});
     const options::NetworkSettings network = options::NetworkSettings::load(context_.settings());
     updates_ = std::make_unique<UpdateChecker>(this, network.updateSite, network.updatePath);
 }

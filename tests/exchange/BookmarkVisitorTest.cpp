@@ -22,13 +22,14 @@ class RecordingShell : public platform::Shell {
 public:
     bool openAddress(const QString& address) override {
         calls << QStringLiteral("open ") + address;
-        return true;
+        return opens;
     }
     bool startProgram(const QString& program, const QString& argument) override {
         calls << QStringLiteral("start ") + program + QLatin1Char(' ') + argument;
-        return true;
+        return opens;
     }
     QStringList calls;
+    bool opens = true; // false: as if no browser and no desktop handler could be started
 };
 
 class BookmarkVisitorTest : public testing::Test {
@@ -56,7 +57,9 @@ protected:
         browsers,
         shell,
         {[this](store::BookmarkItem* item) { edited << item->title(); },
-         [this](const store::BookmarkRecord& record) { lastVisited << store::slotText(record.address); }}};
+         [this](const store::BookmarkRecord& record) { lastVisited << store::slotText(record.address); },
+         [this](const QString& address) { notOpened << address; }}};
+    QStringList notOpened;
 };
 
 TEST_F(BookmarkVisitorTest, OpensInTheRecordsBrowserOrWithTheDesktop) {
@@ -100,6 +103,17 @@ TEST_F(BookmarkVisitorTest, EmptyLinkIsEditedAndOptionLikeAddressesAreNotOpened)
 
     visitor.visit(add(QStringLiteral("--new-window:x")));
     EXPECT_TRUE(shell.calls.isEmpty());
+    EXPECT_EQ(notOpened, QStringList{QStringLiteral("--new-window:x")}) << "the user learns why nothing opened";
+}
+
+TEST_F(BookmarkVisitorTest, ALinkNothingCouldOpenIsToldAndNotCountedAsVisited) {
+    shell.opens = false;
+    store::BookmarkItem* item = add(QStringLiteral("https://a.test/"));
+    const int before = item->record()->visitCount;
+    visitor.visit(item);
+    EXPECT_EQ(notOpened, QStringList{QStringLiteral("https://a.test/")});
+    EXPECT_EQ(item->record()->visitCount, before);
+    EXPECT_TRUE(lastVisited.isEmpty());
 }
 
 TEST(SystemShell, HandsTheAddressToXdgOpenWithoutAShell) {
