@@ -104,6 +104,14 @@ TEST(WebPagesShipped, TheBuildCopiesPagesAndLicenceBesideTheProgram) {
                 << foundation::webPagePath(page, binFolder, language).toStdString();
         }
     }
+    // The language files too, in the folder where Load language file starts.
+    for (const char* file : {"English.ini", "Chinese.ini"}) {
+        const QString shipped = binFolder + QStringLiteral("/Language/") + QString::fromLatin1(file);
+        EXPECT_EQ(readFile(shipped),
+                  readFile(QStringLiteral(MARKVAULT_SOURCE_DIR "/Language/") + QString::fromLatin1(file)))
+            << shipped.toStdString();
+        EXPECT_FALSE(readFile(shipped).isEmpty()) << shipped.toStdString();
+    }
 }
 
 TEST(WebPagesAddress, TheLinkCaptionNamesTheSiteOfTheSampleLink) {
