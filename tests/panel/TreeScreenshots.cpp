@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace mv;
@@ -151,7 +153,12 @@ TEST_F(TreeScreenshots, ForTheDocs) {
     pointer.click(label, Qt::RightButton);
     QMenu& menu = tree->findChild<panel::TreeContextMenu*>()->itemMenu();
     QTRY_VERIFY(menu.isVisible());
-    QAction* browsers = menu.actions().at(6);
+    // The one entry with a submenu: found by what it is, not by its place in the menu.
+    const QList<QAction*> entries = menu.actions();
+    const auto withSubmenu =
+        std::find_if(entries.begin(), entries.end(), [](const QAction* action) { return action->menu() != nullptr; });
+    ASSERT_NE(withSubmenu, entries.end());
+    QAction* browsers = *withSubmenu;
     QCursor::setPos(menu.mapToGlobal(menu.actionGeometry(browsers).center()));
     menu.setActiveAction(browsers);
     QTRY_VERIFY(browsers->menu()->isVisible());
