@@ -19,6 +19,7 @@
 #include "shell/DialogCommands.h"
 #include "shell/Skins.h"
 #include "store/BookmarkDocument.h"
+#include "store/DatabaseFile.h"
 #include "widgets/IconList.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/ProgramIcon.h"
@@ -203,6 +204,11 @@ QString databaseToOpen(const StartRequest& request, const foundation::AppContext
     return general.reopenLastDatabase ? general.lastDatabase : QString();
 }
 
+bool isProtected(const QString& path) {
+    const std::optional<store::DatabaseHeader> header = store::DatabaseFile::readHeaderOf(path);
+    return header && header->passwordSet == 1;
+}
+
 int runWindows(int& argc, char** argv, const StartRequest& request) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Markvault Lite"));
@@ -239,9 +245,15 @@ int runWindows(int& argc, char** argv, const StartRequest& request) {
     QObject::connect(&frame, &CMainFrame::postStartReached, &dialogs, [&dialogs] { dialogs.startUpdateCheck(false); });
     QObject::connect(&frame, &CMainFrame::startUpFinished, &dialogs, &DialogCommands::showHotKeysUnavailablePrompt);
 
-    if (const QString path = databaseToOpen(request, context); !path.isEmpty() && !frame.doc().openDocument(path)) {
-        document.startNew();
-        document.setModified(true);
+    if (const QString path = databaseToOpen(request, context); !path.isEmpty()) {
+        if (isProtected(path)) {
+            // Its password is asked for once the splash is gone and the panel shows, not behind them.
+            QObject::connect(
+                &frame, &CMainFrame::postStartReached, &frame, [&frame, path] { frame.doc().openDocument(path); },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        } else {
+            frame.doc().openDocument(path);
+        }
     }
     if (firstStart) {
         frame.setFirstRunPending();

@@ -369,7 +369,7 @@ QString CheckDialog::countHeader() const {
         return countSentence(texts, Text::PanelDuplicatesFind, rowCount(), Text::PanelDuplicatesItemsIn, items,
                              Text::PanelDuplicatesBookmarks);
     }
-    return countSentence(texts, Text::PanelCheckItHas, rowCount(), Text::PanelCheckBrokenInAfterDelete, items,
+    return countSentence(texts, Text::PanelCheckItHas, rowCount(), Text::PanelCheckBrokenIn, items,
                          Text::PanelCheckBookmarks);
 }
 
@@ -438,7 +438,7 @@ void CheckDialog::checkDone(const CheckTotals& totals) {
     showRunning(false);
     header_->setText(countSentence(context_.texts(), Text::PanelCheckFind, totals.broken, Text::PanelCheckBrokenIn,
                                    document_.tree().itemCount(), Text::PanelCheckBookmarks));
-    first_->setText(context_.text(Text::PanelCheckClearListAndDone));
+    first_->setText(context_.text(Text::PanelDuplicatesClearAndDone));
 }
 
 bool CheckDialog::isCheckBusy() const {

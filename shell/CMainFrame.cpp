@@ -612,10 +612,13 @@ void CMainFrame::storeWindowState() {
 
 void CMainFrame::saveEverything() {
     doc_->saveModified();
-    // The next start opens what was open now (an unnamed empty database: nothing).
-    foundation::GeneralSettings general = foundation::GeneralSettings::load(context_.settings());
-    general.lastDatabase = document_.path();
-    general.save(context_.settings());
+    // The next start opens what was open now. An unnamed empty database (say, the reopen's password
+    // was cancelled) leaves the last one named, so the user's bookmarks are not lost from sight.
+    if (!document_.path().isEmpty() || !view_->isEmpty()) {
+        foundation::GeneralSettings general = foundation::GeneralSettings::load(context_.settings());
+        general.lastDatabase = document_.path();
+        general.save(context_.settings());
+    }
     view_->storeState();
     storeWindowState();
     context_.saveSettings();

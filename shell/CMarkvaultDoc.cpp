@@ -128,8 +128,10 @@ CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, foundation::AppC
                 : QFileDialog::getSaveFileName(window_, QString(), plan.startFolder + plan.proposedName, filter);
         return chosen.isEmpty() ? QString() : dialogs.accept(kind, chosen);
     };
-    promptFactory_ = [this](const std::function<QString()>& heading) {
-        return PasswordPromptDialog::prompt(context_, window_, heading);
+    promptFactory_ = [this](const QString& path, int attempt) {
+        // The prompt names the file it asks for, not the database that is still open meanwhile.
+        return PasswordPromptDialog::prompt(
+            context_, window_, [path] { return path; }, attempt);
     };
     editProperties_ = [this](const store::DatabaseHeader& header, int itemCount,
                              const QString& path) -> std::optional<store::DatabaseHeader> {
@@ -142,9 +144,21 @@ CMarkvaultDoc::CMarkvaultDoc(store::BookmarkDocument& document, foundation::AppC
     connect(&document_, &store::BookmarkDocument::pathChanged, this, &CMarkvaultDoc::titleChanged);
 }
 
-store::PasswordPrompt CMarkvaultDoc::passwordPrompt(const QString& path) const {
-    // The prompt names the file it asks for, not the database that is still open meanwhile.
-    return promptFactory_([path] { return path; });
+store::PasswordPrompt CMarkvaultDoc::passwordPrompt(const QString& path, int attempt) const {
+    return promptFactory_ ? promptFactory_(path, attempt) : store::PasswordPrompt();
+}
+
+store::FileResult
+CMarkvaultDoc::withPasswordTries(const QString& path,
+                                 const std::function<store::FileResult(const store::PasswordPrompt&)>& read) {
+    store::FileResult result;
+    for (int attempt = 1; attempt <= PasswordPromptDialog::kTries; ++attempt) {
+        result = read(passwordPrompt(path, attempt));
+        if (result.error != store::FileError::WrongPassword) {
+            break;
+        }
+    }
+    return result;
 }
 
 QString CMarkvaultDoc::chooseFile(DatabaseFileDialog::Mode mode) const {
@@ -177,8 +191,10 @@ void CMarkvaultDoc::openCommand() {
 
 bool CMarkvaultDoc::openDocument(const QString& path) {
     saveModified();
-    const store::FileResult result = document_.open(path, passwordPrompt(path));
-    view_.setReloadPossible(result.ok());
+    const store::FileResult result =
+        withPasswordTries(path, [&](const store::PasswordPrompt& prompt) { return document_.open(path, prompt); });
+    // A file that failed to open before any of it was read leaves the open database as it was.
+    view_.setReloadPossible(document_.isBackedByFile());
     if (result.ok()) {
         opened(path);
         warnIfPartial(result, path);
@@ -199,7 +215,8 @@ void CMarkvaultDoc::reload() {
     if (path.isEmpty()) {
         return;
     }
-    const store::FileResult result = document_.open(path, passwordPrompt(path));
+    const store::FileResult result =
+        withPasswordTries(path, [&](const store::PasswordPrompt& prompt) { return document_.open(path, prompt); });
     view_.setReloadPossible(result.ok());
     if (!result.ok() && result.error != store::FileError::Cancelled) {
         showFailure(foundation::Text::MessageOpenFailed, result, path);
@@ -212,11 +229,7 @@ void CMarkvaultDoc::reload() {
 void CMarkvaultDoc::openFromAnotherInstance(const QString& path) {
     if (openDocument(path)) {
         context_.paths().write(FileKind::Database, path);
-        return;
     }
-    document_.startNew();
-    document_.setModified(true);
-    Q_EMIT titleChanged();
 }
 
 // Save ---------------------------------------------------------------------------------------------
@@ -418,7 +431,8 @@ void CMarkvaultDoc::importDatabaseCommand() {
     if (chosen.isEmpty()) {
         return;
     }
-    const store::FileResult result = document_.importDatabase(chosen, passwordPrompt(chosen));
+    const store::FileResult result = withPasswordTries(
+        chosen, [&](const store::PasswordPrompt& prompt) { return document_.importDatabase(chosen, prompt); });
     view_.setReloadPossible(result.ok());
     if (!result.ok() && result.error != store::FileError::Cancelled) {
         showFailure(foundation::Text::MessageOpenFailed, result, chosen);

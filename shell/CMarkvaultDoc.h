@@ -50,8 +50,9 @@ public:
     using ConflictChooser = std::function<ConflictChoice(const QString& path)>;
     // A file the user chose in a dialog of that kind; empty when cancelled.
     using FileChooser = std::function<QString(foundation::FileKind kind, foundation::DatabaseFileDialog::Mode mode)>;
-    // The password prompt shown while a protected database loads; `heading` is the path named.
-    using PromptFactory = std::function<store::PasswordPrompt(const std::function<QString()>& heading)>;
+    // The password prompt shown while the protected database at `path` loads; `attempt` counts
+    // the tries from 1.
+    using PromptFactory = std::function<store::PasswordPrompt(const QString& path, int attempt)>;
     // The property dialog on a copy of the header; the edited copy when it closed with OK.
     using PropertyEditor = std::function<std::optional<store::DatabaseHeader>(const store::DatabaseHeader&,
                                                                               int itemCount, const QString& path)>;
@@ -79,10 +80,11 @@ public:
     // Reads the document's own file again.
     void reload();
 
-    // Saves what is unsaved, then opens the file; false (and a message) when it cannot be opened.
+    // Saves what is unsaved, then opens the file, asking up to three times for a password; false
+    // (and a message, unless the user cancelled) when it cannot be opened.
     bool openDocument(const QString& path);
-    // A path handed over by a second start: open it, remember its folder; an empty database when it
-    // cannot be opened.
+    // A path handed over by a second start: open it and remember its folder; when it cannot be
+    // opened, the open database stays.
     void openFromAnotherInstance(const QString& path);
     // Writes the database without asking, before it is replaced or the program ends: to its own path
     // (with ".mvd" added when it lacks the ending), or, for an unnamed database that holds
@@ -111,7 +113,11 @@ private:
     // or, for an unnamed database that holds something, the next free "Default" name in the user's
     // data folder. Empty when there is nothing to write.
     QString silentSaveTarget() const;
-    store::PasswordPrompt passwordPrompt(const QString& path) const;
+    store::PasswordPrompt passwordPrompt(const QString& path, int attempt = 1) const;
+    // Runs `read` with the prompt for `path` until the password is right, or the tries are used up,
+    // or the user cancels.
+    store::FileResult withPasswordTries(const QString& path,
+                                        const std::function<store::FileResult(const store::PasswordPrompt&)>& read);
     void showFailure(foundation::Text heading, const store::FileResult& result, const QString& path);
     QString chooseFile(foundation::DatabaseFileDialog::Mode mode) const;
     void opened(const QString& path);

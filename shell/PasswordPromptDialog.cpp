@@ -14,8 +14,10 @@
 
 namespace mv::shell {
 
-PasswordPromptDialog::PasswordPromptDialog(foundation::AppContext& context, const QString& heading, QWidget* parent)
-    : QDialog(parent), context_(context), line_(new QLabel(this)), field_(new widgets::PasswordField(this)),
+PasswordPromptDialog::PasswordPromptDialog(foundation::AppContext& context, const QString& heading, int attempt,
+                                           QWidget* parent)
+    : QDialog(parent), context_(context), line_(new QLabel(this)), retry_(new QLabel(this)), attempt_(attempt),
+      field_(new widgets::PasswordField(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     auto* headingLabel = new QLabel(heading, this);
     headingLabel->setObjectName(QStringLiteral("heading"));
@@ -31,6 +33,10 @@ PasswordPromptDialog::PasswordPromptDialog(foundation::AppContext& context, cons
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(headingLabel);
     layout->addSpacing(4);
+    retry_->setObjectName(QStringLiteral("retry"));
+    retry_->setWordWrap(true);
+    retry_->setVisible(attempt_ > 1);
+    layout->addWidget(retry_);
     layout->addWidget(line_);
     layout->addWidget(field_);
     layout->addSpacing(6);
@@ -49,6 +55,7 @@ PasswordPromptDialog::~PasswordPromptDialog() {
 void PasswordPromptDialog::retranslate() {
     setWindowTitle(context_.text(foundation::Text::PanelPasswordPromptTitle));
     line_->setText(context_.text(foundation::Text::PanelPasswordPromptLine));
+    retry_->setText(context_.text(foundation::Text::MessagePasswordTryAgain).arg(attempt_).arg(kTries));
     buttons_->button(QDialogButtonBox::Ok)->setText(context_.text(foundation::Text::PanelOk));
     buttons_->button(QDialogButtonBox::Cancel)->setText(context_.text(foundation::Text::PanelCancel));
 }
@@ -64,12 +71,13 @@ void PasswordPromptDialog::done(int result) {
 }
 
 store::PasswordPrompt PasswordPromptDialog::prompt(foundation::AppContext& context, QWidget* parent,
-                                                   std::function<QString()> heading) {
-    return [&context, owner = QPointer<QWidget>(parent), heading = std::move(heading)]() -> std::optional<QString> {
+                                                   std::function<QString()> heading, int attempt) {
+    return [&context, owner = QPointer<QWidget>(parent), heading = std::move(heading),
+            attempt]() -> std::optional<QString> {
         QEventLoop pause;
         QTimer::singleShot(kShowDelayMs, &pause, &QEventLoop::quit);
         pause.exec(QEventLoop::ExcludeUserInputEvents);
-        PasswordPromptDialog dialog(context, heading ? heading() : QString(), owner.data());
+        PasswordPromptDialog dialog(context, heading ? heading() : QString(), attempt, owner.data());
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;
         }

@@ -28,7 +28,12 @@ public:
     // frame has repainted behind it.
     static constexpr int kShowDelayMs = 20;
 
-    PasswordPromptDialog(foundation::AppContext& context, const QString& heading, QWidget* parent = nullptr);
+    // How many times the prompt asks before an open fails with a wrong password.
+    static constexpr int kTries = 3;
+
+    // `attempt` counts from 1; a later attempt says that the password given before was wrong.
+    PasswordPromptDialog(foundation::AppContext& context, const QString& heading, int attempt = 1,
+                         QWidget* parent = nullptr);
     // A password nobody took is written over.
     ~PasswordPromptDialog() override;
 
@@ -41,13 +46,15 @@ public:
     // that moment (the document takes over a new path only once the load has succeeded). The
     // entered text on OK, nothing on Cancel.
     static store::PasswordPrompt prompt(foundation::AppContext& context, QWidget* parent,
-                                        std::function<QString()> heading);
+                                        std::function<QString()> heading, int attempt = 1);
 
 private:
     void retranslate();
 
     foundation::AppContext& context_;
     QLabel* line_;
+    QLabel* retry_;
+    int attempt_;
     widgets::PasswordField* field_;
     QDialogButtonBox* buttons_;
     QString password_;

@@ -273,8 +273,11 @@ void BookmarkDocument::startNewAt(const QString& path) {
 }
 
 FileResult BookmarkDocument::open(const QString& path, const PasswordPrompt& askPassword) {
-    tree_.clearAll();
     FileResult result = file_.load(path, tree_, askPassword);
+    if (!result && !file_.treeLost()) {
+        // Nothing of the open database was touched: it stays open as it was.
+        return result;
+    }
     guardCoreDumps();
     Q_EMIT headerChanged();
     forgetDisk();
@@ -486,7 +489,7 @@ FileResult BookmarkDocument::importDatabase(const QString& path, const PasswordP
     DatabaseFile other;
     FileResult result;
     const bool added = addItems([&](BookmarkTree& tree) {
-        result = other.load(path, tree, askPassword);
+        result = other.attach(path, tree, askPassword);
         return result.ok();
     });
     if (added) {

@@ -105,9 +105,10 @@ public:
     // An empty database that is to become the file `path`, which does not exist yet: a save finds it
     // changed when somebody else has made it meanwhile.
     void startNewAt(const QString& path);
-    // Replaces the database with the file's. On failure the tree is empty and the document unnamed,
-    // so the file that failed is never written over by a later save. A partial load succeeds with
-    // FileResult::partial set.
+    // Replaces the database with the file's. A failure before any record was attached (file missing,
+    // unreadable or damaged, wrong or cancelled password) leaves the open database as it was; one
+    // after leaves an empty unnamed document, so the file that failed is never written over by a
+    // later save. A partial load succeeds with FileResult::partial set.
     FileResult open(const QString& path, const PasswordPrompt& askPassword);
     // Reads the document's own file again, keeping the focused item when it is still there. On
     // failure the document stays as it was.

@@ -213,15 +213,13 @@ FileResult openArchive(const QString& path, const FormatParameters& parameters, 
     return readHeader(*opened.archive, parameters, opened.header, opened.payloadSize);
 }
 
-// `seen` gets the header as soon as it is known, before the password is asked for; `facts` get
-// the digest when `withDigest`.
+// `facts` get the digest when `withDigest`.
 FileResult openDatabase(const QString& path, const PasswordPrompt& askPassword, OpenedDatabase& opened,
-                        platform::FileFacts& facts, bool withDigest, DatabaseHeader& seen) {
+                        platform::FileFacts& facts, bool withDigest) {
     FormatParameters parameters = formatParameters();
     if (FileResult read = openArchive(path, parameters, opened, facts, withDigest); !read) {
         return read;
     }
-    seen = opened.header;
 
     if (opened.header.passwordSet == 1) {
         std::optional<QString> password;
@@ -494,16 +492,31 @@ std::optional<DatabaseHeader> DatabaseFile::readHeaderOf(const QString& path) {
 }
 
 FileResult DatabaseFile::load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
-    FileResult result = loadInto(path, tree, askPassword);
-    if (!result) {
+    bool touched = false;
+    FileResult result = loadInto(path, tree, askPassword, Attach::Replacing, touched);
+    treeLost_ = !result && touched;
+    if (treeLost_) {
+        // What the tree holds now is not the file: nothing of it may be taken for it.
+        tree.clearAll();
         header_ = zeroHeader();
     }
     return result;
 }
 
-FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
+FileResult DatabaseFile::attach(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword) {
+    bool touched = false;
+    FileResult result = loadInto(path, tree, askPassword, Attach::Below, touched);
+    if (!result && touched) {
+        header_ = zeroHeader();
+    }
+    return result;
+}
+
+FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword,
+                                  Attach attach, bool& touched) {
     OpenedDatabase opened;
-    if (FileResult read = openDatabase(path, askPassword, opened, facts_, true, header_); !read) {
+    platform::FileFacts facts;
+    if (FileResult read = openDatabase(path, askPassword, opened, facts, true); !read) {
         return read;
     }
     const DatabaseHeader& header = opened.header;
@@ -521,6 +534,12 @@ FileResult DatabaseFile::loadInto(const QString& path, BookmarkTree& tree, const
             return failure(FileError::Damaged);
         }
     }
+    touched = true;
+    header_ = header;
+    facts_ = facts;
+    if (attach == Attach::Replacing) {
+        tree.clearAll();
+    }
     const bool rebuilt = block ? tree.rebuild(std::move(block), header.hotCount)
                                : tree.rebuild(std::span<const BookmarkRecord>(), header.hotCount);
     if (!rebuilt) {
@@ -533,8 +552,7 @@ FileResult DatabaseFile::readRecords(const QString& path, const PasswordPrompt& 
                                      const RecordVisitor& visit) {
     OpenedDatabase opened;
     platform::FileFacts facts;
-    DatabaseHeader seen = zeroHeader();
-    if (FileResult read = openDatabase(path, askPassword, opened, facts, false, seen); !read) {
+    if (FileResult read = openDatabase(path, askPassword, opened, facts, false); !read) {
         return read;
     }
     if (!opened.payload) {

@@ -75,9 +75,16 @@ public:
     // symbolic link is saved through; a file with other names (hard links) is refused unless
     // in-place writes are allowed. A tree the loader would refuse is not written.
     FileResult save(const QString& path, BookmarkTree& tree);
-    // Attaches the file's records to the tree. Every failure (unreadable or damaged file, wrong or
-    // cancelled password, bad tree shape) leaves a zero header.
+    // Replaces what the tree holds by the file's records. A failure before the records were read
+    // whole (missing, unreadable or damaged file, wrong or cancelled password) leaves the tree, the
+    // header and the file facts as they were; a tree shape found bad while attaching leaves an
+    // empty tree and a zero header.
     FileResult load(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword);
+    // The last load failed after it had begun replacing the tree: the tree is empty now.
+    bool treeLost() const { return treeLost_; }
+    // Attaches the file's records below what the tree holds (an import); the same failures leave
+    // the tree as it was.
+    FileResult attach(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword);
 
     // Takes the records of the database at `path` in pieces, in file order (the tree's pre-order),
     // as they are inflated: no tree is built and the records never lie in memory whole. The
@@ -103,11 +110,15 @@ public:
     }
 
 private:
-    FileResult loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword);
+    enum class Attach { Replacing, Below };
+    // `touched` tells whether the tree was changed (a failure after it had begun).
+    FileResult loadInto(const QString& path, BookmarkTree& tree, const PasswordPrompt& askPassword, Attach attach,
+                        bool& touched);
 
     DatabaseHeader header_;
     platform::WriteOptions write_;
     platform::FileFacts facts_;
+    bool treeLost_ = false;
 };
 
 } // namespace mv::store

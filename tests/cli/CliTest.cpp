@@ -552,7 +552,7 @@ TEST_F(CliCheckTest, ListsBrokenLinksAndExitsOneWhenThereAreAny) {
     EXPECT_EQ(text.exitCode, 1) << text.err.toStdString();
     EXPECT_TRUE(text.out.startsWith(QStringLiteral("404 Not found  Gone  <") + server.url(QStringLiteral("/gone"))))
         << text.out.toStdString();
-    EXPECT_TRUE(text.out.contains(QStringLiteral("Verify bookmarks online : 3")));
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Bookmarks verified online : 3")));
     EXPECT_EQ(read(db), before) << "checking never changes the database";
 
     pointConnectivityTestAt(server.port());

@@ -100,15 +100,16 @@ TEST_F(CheckDialogTest, BrokenLinksAreListedWithTheirStatusAndTheRunIsSummarised
     EXPECT_EQ(dialog->rowText(0, CheckDialog::BrowserColumn), QStringLiteral("Default"));
     const int records = static_cast<int>(cases.size()) + 2;
     const int broken = static_cast<int>(expected.size());
-    EXPECT_EQ(dialog->header().text(), QStringLiteral("Find %1 broken links in %2 bookmarks").arg(broken).arg(records));
+    EXPECT_EQ(dialog->header().text(),
+              QStringLiteral("Found %1 broken links in %2 bookmarks").arg(broken).arg(records));
     EXPECT_EQ(dialog->progressLine(0).text(), QStringLiteral("Bookmarks and directories : %1").arg(records));
     EXPECT_EQ(dialog->progressLine(1).text(), QStringLiteral("Empty bookmarks : 1"));
-    EXPECT_EQ(dialog->progressLine(2).text(), QStringLiteral("Verify bookmarks online : %1").arg(records - 1));
+    EXPECT_EQ(dialog->progressLine(2).text(), QStringLiteral("Bookmarks verified online : %1").arg(records - 1));
     EXPECT_EQ(dialog->progressLine(3).text(), QStringLiteral("Broken links : %1").arg(broken));
     EXPECT_TRUE(dialog->progressLine(5).text().isEmpty());
     EXPECT_EQ(dialog->progress().maximum(), records - 1);
     EXPECT_EQ(dialog->progress().value(), records - 1);
-    EXPECT_EQ(dialog->firstButton().text(), QStringLiteral("Clear list and done"));
+    EXPECT_EQ(dialog->firstButton().text(), QStringLiteral("Clear the list and finish"));
     EXPECT_TRUE(dialog->doneButton().isEnabled());
     EXPECT_TRUE(dialog->list().isEnabled());
     EXPECT_EQ(played, QStringList{options::SoundEffects::builtInSoundFile(options::SoundEvent::CheckEnd)});
@@ -211,7 +212,7 @@ TEST_F(CheckDialogTest, DuplicatesModeListsWhatFindDuplicatesFinds) {
     EXPECT_EQ(names, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("E")}));
     EXPECT_EQ(dialog->list().columnCount(), 3);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find Duplicate Bookmarks"));
-    EXPECT_EQ(dialog->header().text(), QStringLiteral("Find 3 duplicate items in 9 bookmarks."));
+    EXPECT_EQ(dialog->header().text(), QStringLiteral("Found 3 duplicate items in 9 bookmarks."));
     EXPECT_FALSE(dialog->progressLine(0).isVisible());
     EXPECT_EQ(server.requests(), 0);
 }
@@ -245,7 +246,7 @@ TEST_F(CheckDialogTest, DeletingListedRowsDeletesTheirBookmarksAfterTheQuestion)
     EXPECT_TRUE(document.isModified());
     ASSERT_EQ(dialog->rowCount(), 2);
     EXPECT_EQ(dialog->list().currentItem(), dialog->list().topLevelItem(0));
-    EXPECT_EQ(dialog->header().text(), QStringLiteral("Find 2 duplicate items in 4 bookmarks."));
+    EXPECT_EQ(dialog->header().text(), QStringLiteral("Found 2 duplicate items in 4 bookmarks."));
 
     dialog->deleteAllTool().click();
     EXPECT_EQ(dialog->rowCount(), 0);

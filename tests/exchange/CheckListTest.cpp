@@ -18,9 +18,9 @@ TEST(CheckList, ColumnSetsNameTheirLabelsAndWidths) {
         return out.join(QLatin1Char('|'));
     };
     EXPECT_EQ(labelsAndWidths(exchange::checkColumns(CheckMode::BrokenLinks, kEnglish)),
-              QStringLiteral("Browser=100|Name=180|Url=250|Status=100"));
+              QStringLiteral("Browser=100|Name=180|URL=250|Status=100"));
     EXPECT_EQ(labelsAndWidths(exchange::checkColumns(CheckMode::Duplicates, kEnglish)),
-              QStringLiteral("Browser=100|Name=180|Url=250"));
+              QStringLiteral("Browser=100|Name=180|URL=250"));
     // A language file's label may hold a comma; a pair without a width is left out.
     EXPECT_EQ(labelsAndWidths(exchange::parseColumnSet(QStringLiteral("A, b,40;;C;D,x;E,0;F,7"))),
               QStringLiteral("A, b=40|F=7"));
@@ -78,7 +78,7 @@ TEST(CheckList, ProgressCountsFinishedLinksFromTheWorkersLines) {
 TEST(CheckList, CountSentences) {
     EXPECT_EQ(exchange::countSentence(kEnglish, foundation::Text::PanelCheckFind, 2,
                                       foundation::Text::PanelCheckBrokenIn, 9, foundation::Text::PanelCheckBookmarks),
-              QStringLiteral("Find 2 broken links in 9 bookmarks"));
+              QStringLiteral("Found 2 broken links in 9 bookmarks"));
 }
 
 } // namespace

@@ -255,7 +255,7 @@ TEST_F(LinkCheckerTest, DealsInTurnAndSummarises) {
                                           lineTexts(3).back(), lineTexts(4).back()};
     EXPECT_EQ(summary[0], QStringLiteral("Bookmarks and directories : 9"));
     EXPECT_EQ(summary[1], QStringLiteral("Empty bookmarks : 2"));
-    EXPECT_EQ(summary[2], QStringLiteral("Verify bookmarks online : 7"));
+    EXPECT_EQ(summary[2], QStringLiteral("Bookmarks verified online : 7"));
     EXPECT_EQ(summary[3], QStringLiteral("Broken links : 7"));
     EXPECT_TRUE(summary[4].startsWith(QStringLiteral("Seconds elapsed : "))) << summary[4].toStdString();
     EXPECT_TRUE(lineTexts(5).back().isEmpty());

@@ -35,16 +35,16 @@ TEST_F(PromptDialogTest, EachKindShowsItsTextAndOnlyTheDeleteQuestionCanBeDeclin
         bool cancel;
     };
     const std::vector<Case> cases{
-        {PromptKind::MoreSkins, kEnglish, "Download URF skin files to local, then click Tools -> Skins -> Load skin.",
-         false},
+        {PromptKind::MoreSkins, kEnglish,
+         "Download URF skin files to this computer, then click Tools -> Skins -> Load skin.", false},
         {PromptKind::MoreLanguages, kEnglish,
-         "Download language files to local, then click Tools -> Language -> Load language file.", false},
+         "Download language files to this computer, then click Tools -> Language -> Load language file.", false},
         {PromptKind::MoreLanguages, kChinese,
-         "Download language files to local, then click Tools -> Language -> Load language file.", false},
+         "Download language files to this computer, then click Tools -> Language -> Load language file.", false},
         {PromptKind::HotKeyUnavailable, kEnglish, "The hot keys are not available on this desktop.", false},
-        {PromptKind::HotKeyUnavailable, kChinese, "热键抓取网址功能在当前操作系统下不可用！", false},
-        {PromptKind::ConfirmDelete, kEnglish, "This operaton can not be restored, do you want to continue ?", true},
-        {PromptKind::ConfirmDelete, kChinese, "此操作将不可恢复,确定要继续吗？", true},
+        {PromptKind::HotKeyUnavailable, kChinese, "当前桌面环境不支持热键。", false},
+        {PromptKind::ConfirmDelete, kEnglish, "This operation cannot be undone. Do you want to continue?", true},
+        {PromptKind::ConfirmDelete, kChinese, "此操作无法恢复，确定要继续吗？", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -58,7 +58,7 @@ TEST_F(PromptDialogTest, EachKindShowsItsTextAndOnlyTheDeleteQuestionCanBeDeclin
         const bool chinese = &c.texts == &kChinese;
         EXPECT_EQ(dialog.okButton().text(), chinese ? QStringLiteral("确定") : QStringLiteral("OK"));
         EXPECT_EQ(dialog.dontShowAgain().text(),
-                  chinese ? QStringLiteral("不再提示我这个消息") : QStringLiteral("Don't show this message again."));
+                  chinese ? QStringLiteral("不再显示此消息") : QStringLiteral("Don't show this message again."));
     }
 }
 

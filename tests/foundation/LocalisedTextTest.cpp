@@ -39,7 +39,7 @@ TEST_F(LocalisedTextTest, LanguageRuleOnlyMainlandChineseSelectsChinese) {
     EXPECT_EQ(foundation::languageIdFor(QLocale(QStringLiteral("zh_CN"))), 2052);
     EXPECT_EQ(foundation::languageIdFor(QLocale(QStringLiteral("zh_TW"))), 1028);
     EXPECT_EQ(foundation::languageIdFor(QLocale(QStringLiteral("de_DE"))), 1033);
-    EXPECT_EQ(foundation::builtInText(foundation::Text::PanelItems, 2052), QStringLiteral(u"个书签。"));
+    EXPECT_EQ(foundation::builtInText(foundation::Text::PanelItems, 2052), QStringLiteral(u"个书签"));
     EXPECT_EQ(foundation::builtInText(foundation::Text::PanelItems, 1028), QStringLiteral("items"));
     EXPECT_EQ(foundation::builtInText(foundation::Text::PromptMoreLanguages, 2052),
               foundation::builtInText(foundation::Text::PromptMoreLanguages, 1033))

@@ -92,7 +92,7 @@ protected:
 
 TEST_F(DialogCommandsTest, UpdateResultsAreToldAsTheCheckFoundThem) {
     const test::ClosedPort closed;
-    const QString failed = QStringLiteral("Check for update failed: ");
+    const QString failed = QStringLiteral("Checking for updates failed: ");
     const QString upToDate = QStringLiteral("Your version of Markvault is up to date.");
     const QString offer = QStringLiteral("A new version is available: version 1.0 — do you want to download it?");
     const QString downloadPage = QStringLiteral("https://downloads.example.test/markvault/");

@@ -29,9 +29,8 @@ protected:
     DocumentConflictTest() {
         QDir().mkpath(context->programFolder());
         frame = std::make_unique<shell::CMainFrame>(*context, document, *icons, messages);
-        doc().setPromptFactory([](const std::function<QString()>&) {
-            return store::PasswordPrompt([] { return std::optional<QString>(); });
-        });
+        doc().setPromptFactory(
+            [](const QString&, int) { return store::PasswordPrompt([] { return std::optional<QString>(); }); });
         addLink(document, "mine");
         EXPECT_TRUE(doc().saveTo(db));
         QCoreApplication::processEvents();

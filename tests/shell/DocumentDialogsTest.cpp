@@ -147,9 +147,9 @@ TEST_F(DatabasePropertyDialogTest, ShowsThePathTheLinkCountAndTheHeaderTexts) {
     shell::DatabasePropertyDialog dialog(*context, messages, original, 42, path);
     dialog.show();
 
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Markvault database property"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Markvault database properties"));
     EXPECT_EQ(label(dialog, QStringLiteral("heading"))->text(), path);
-    EXPECT_TRUE(hasLabelWithText(dialog, QStringLiteral("Link counts :  42")));
+    EXPECT_TRUE(hasLabelWithText(dialog, QStringLiteral("Link count :  42")));
     EXPECT_TRUE(hasLabelWithText(dialog, QStringLiteral("Author")));
     EXPECT_TRUE(hasLabelWithText(dialog, QStringLiteral("Description")));
     EXPECT_EQ(edit(dialog, QStringLiteral("author"))->text(), QStringLiteral("Ann"));
@@ -393,6 +393,24 @@ TEST_F(DocumentDialogsTest, PasswordPromptAsksAgainOnEveryCall) {
             click(standardButton(dialog, QDialogButtonBox::Ok));
         });
         EXPECT_EQ(prompt(), typed);
+    }
+}
+
+TEST_F(DocumentDialogsTest, ALaterTrySaysThatThePasswordGivenWasWrong) {
+    for (const int attempt : {1, 2, 3}) {
+        SCOPED_TRACE(attempt);
+        const store::PasswordPrompt prompt = shell::PasswordPromptDialog::prompt(
+            *context, nullptr, [] { return QStringLiteral("/data/a.mvd"); }, attempt);
+        bool retryShown = false;
+        QString retryText;
+        whenModal<shell::PasswordPromptDialog>([&](shell::PasswordPromptDialog& dialog) {
+            retryShown = label(dialog, QStringLiteral("retry"))->isVisibleTo(&dialog);
+            retryText = label(dialog, QStringLiteral("retry"))->text();
+            click(standardButton(dialog, QDialogButtonBox::Cancel));
+        });
+        EXPECT_EQ(prompt(), std::nullopt);
+        EXPECT_EQ(retryShown, attempt > 1);
+        EXPECT_EQ(retryText, QStringLiteral("The password is wrong. Try again (%1 of 3).").arg(attempt));
     }
 }
 

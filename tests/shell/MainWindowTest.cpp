@@ -61,9 +61,8 @@ protected:
     MainWindowTest() {
         QDir().mkpath(context->programFolder());
         frame = std::make_unique<shell::CMainFrame>(*context, document, *icons, messages);
-        frame->doc().setPromptFactory([](const std::function<QString()>&) {
-            return store::PasswordPrompt([] { return std::optional<QString>(); });
-        });
+        frame->doc().setPromptFactory(
+            [](const QString&, int) { return store::PasswordPrompt([] { return std::optional<QString>(); }); });
     }
 
     shell::CMarkvaultDoc& doc() { return frame->doc(); }
@@ -122,11 +121,58 @@ TEST_F(MainWindowTest, AFailedOpenSaysWhyAndNeverWritesOverTheFile) {
     EXPECT_EQ(messages.shown[0].kind, widgets::MessageKind::Error);
     EXPECT_TRUE(messages.shown[0].text.contains(context->text(foundation::Text::MessageNotDatabase)));
     EXPECT_TRUE(messages.shown[0].text.contains(path));
-    EXPECT_TRUE(document.path().isEmpty());
-    EXPECT_EQ(document.tree().itemCount(), 0);
+    EXPECT_EQ(document.path(), programFile("first.mvd")) << "the open database stays";
+    EXPECT_EQ(document.tree().itemCount(), 1);
 
     frame->exitProgram();
     EXPECT_EQ(test::readFile(path), garbage);
+}
+
+// Three tries, each prompt naming the file; a cancel or three wrong answers leave what was open.
+TEST_F(MainWindowTest, ThePasswordIsAskedUpToThreeTimesAndACancelKeepsTheOpenDatabase) {
+    addLink("A");
+    ASSERT_EQ(document.setPassword(QString(), QStringLiteral("right")), store::PasswordChange::Changed);
+    ASSERT_TRUE(doc().saveTo(programFile("locked.mvd")));
+    doc().newDocument();
+    addLink("B");
+    addLink("C");
+    ASSERT_TRUE(doc().saveTo(programFile("open.mvd")));
+
+    struct Case {
+        const char* name;
+        std::vector<std::optional<QString>> answers;
+        bool opens;
+        int asked;
+    };
+    const std::optional<QString> wrong(QStringLiteral("wrong"));
+    const std::optional<QString> right(QStringLiteral("right"));
+    const Case cases[] = {
+        {"right at the third try", {wrong, wrong, right}, true, 3},
+        {"three wrong answers", {wrong, wrong, wrong, right}, false, 3},
+        {"cancelled at the second", {wrong, std::nullopt, right}, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc().openDocument(programFile("open.mvd")));
+        messages.shown.clear();
+        std::vector<std::pair<QString, int>> prompts;
+        doc().setPromptFactory([&](const QString& path, int attempt) {
+            return store::PasswordPrompt([&prompts, &c, path, attempt] {
+                prompts.emplace_back(path, attempt);
+                return c.answers.at(prompts.size() - 1);
+            });
+        });
+        EXPECT_EQ(doc().openDocument(programFile("locked.mvd")), c.opens);
+        ASSERT_EQ(static_cast<int>(prompts.size()), c.asked);
+        for (int n = 0; n < c.asked; ++n) {
+            EXPECT_EQ(prompts[n], std::make_pair(programFile("locked.mvd"), n + 1));
+        }
+        EXPECT_EQ(document.path(), programFile(c.opens ? "locked.mvd" : "open.mvd"));
+        EXPECT_EQ(document.tree().itemCount(), c.opens ? 1 : 2);
+        // Three wrong answers are told; a cancel is the user's own choice and is not.
+        EXPECT_EQ(messages.shown.size(), !c.opens && c.asked == 3 ? 1U : 0U);
+        doc().setPromptFactory({});
+    }
 }
 
 TEST_F(MainWindowTest, AFailedSaveKeepsTheChangesAndSaysWhy) {

@@ -233,13 +233,17 @@ TEST_F(BookmarkDocumentTest, OpenAndSaveReportWhatWentWrong) {
         {"cancelled", path(), cancel, FileError::Cancelled},
         {"right password", path(), right, FileError::None},
     };
+    document.renameItem(byTitle(tree(), "F"), QStringLiteral("F unsaved"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(document.open(c.path, c.prompt).error, c.error);
-        const bool opened = c.error == FileError::None;
-        EXPECT_EQ(document.path(), opened ? c.path : QString()) << "a file that failed is never the document's";
-        EXPECT_EQ(tree().itemCount(), opened ? 6 : 0);
-        EXPECT_EQ(document.isBackedByFile(), opened);
+        // A file that failed is never the document's, and the database open before stays as it was.
+        EXPECT_EQ(document.path(), path());
+        EXPECT_EQ(tree().itemCount(), 6);
+        EXPECT_TRUE(document.isBackedByFile());
+        EXPECT_EQ(document.isModified(), c.error != FileError::None)
+            << "unsaved changes stay until a file replaces them";
+        EXPECT_EQ(document.header().passwordSet, 1U);
     }
     EXPECT_EQ(shape(tree()), "A(B(C),D),E,F");
     EXPECT_EQ(tree().hotList().count(), 2);
@@ -256,6 +260,21 @@ TEST_F(BookmarkDocumentTest, OpenAndSaveReportWhatWentWrong) {
     EXPECT_FALSE(full.reason.isEmpty());
     EXPECT_TRUE(document.isModified()) << "a failed save keeps the changes marked";
     EXPECT_EQ(mv::test::readFile(path()), before);
+}
+
+// A tree found broken only while it is being attached cannot leave the database open before: the
+// document is then empty and unnamed, so no later save can write the broken file's part anywhere.
+TEST_F(BookmarkDocumentTest, ATreeBrokenWhileAttachedLeavesAnEmptyUnnamedDocument) {
+    ASSERT_TRUE(document.saveAs(path()));
+    QFile broken(path("broken.mvd"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(mv::test::plainDatabase(mv::test::recordsWithLevels({{0, "A"}, {10001, "B"}, {0, "C"}}), 3));
+    broken.close();
+
+    EXPECT_EQ(document.open(path("broken.mvd"), {}).error, FileError::Damaged);
+    EXPECT_TRUE(document.path().isEmpty());
+    EXPECT_EQ(tree().itemCount(), 0);
+    EXPECT_FALSE(document.isBackedByFile());
 }
 
 TEST_F(BookmarkDocumentTest, ImportDatabaseAddsAfterTheItemsAndTakesTheHeader) {

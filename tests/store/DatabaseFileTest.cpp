@@ -297,7 +297,8 @@ TEST_F(DatabaseFileTest, MemberNamesMatchWithoutRegardToCase) {
     EXPECT_EQ(shape(loaded), "A");
 }
 
-// Damaged files: each must load as a plain failure with a zero header, never a crash.
+// Damaged files: each must load as a plain failure, never a crash; the header stays the one of the
+// database open before unless the tree had already been given up.
 class DamagedFileTest : public DatabaseFileTest {
 protected:
     void SetUp() override {
@@ -324,11 +325,12 @@ protected:
         writeFile(path(), content);
         BookmarkTree loaded;
         DatabaseFile reader;
-        DatabaseHeader stale = zeroHeader();
-        stale.itemCount = 99; // must be zeroed by the failure
-        reader.setHeader(stale);
+        DatabaseHeader before = zeroHeader();
+        before.itemCount = 99;
+        reader.setHeader(before);
         EXPECT_EQ(reader.load(path(), loaded, answer(QStringLiteral("x"))).error, expected);
-        EXPECT_TRUE(headerIsZero(reader));
+        EXPECT_EQ(reader.header().itemCount, reader.treeLost() ? 0U : 99U);
+        EXPECT_EQ(loaded.itemCount(), 0);
     }
 
     const FormatParameters parameters = formatParameters();

@@ -128,7 +128,7 @@ TEST_F(RecordBlockTest, DetachedItemsAndASecondLoadOutliveTheFirstBlock) {
     {
         auto tree = std::make_unique<BookmarkTree>();
         load(path(QStringLiteral("db.mvd")), *tree);
-        load(path(QStringLiteral("db.mvd")), *tree); // an import into a tree that holds records
+        ASSERT_TRUE(reader.attach(path(QStringLiteral("db.mvd")), *tree, {})); // an import into a tree with records
         EXPECT_EQ(shape(*tree), "A(A1),B,A(A1),B");
         kept = tree->detachItems({tree->root()->child(0), tree->root()->child(3)});
         EXPECT_EQ(shape(*tree), "B,A(A1)");

@@ -89,15 +89,9 @@ protected:
 
     // A database whose payload member holds `records` while its plain header counts `counted`.
     QString withRecords(const char* name, const std::vector<BookmarkRecord>& records, std::uint32_t counted) {
-        const std::vector<std::uint8_t> header = mv::test::plainHeader(counted);
-        const FormatParameters parameters = formatParameters();
-        const auto* recordBytes = reinterpret_cast<const std::uint8_t*>(records.data());
-        const auto archive =
-            buildZip({{parameters.headerMemberName(), header},
-                      {parameters.payloadMemberName(), {recordBytes, records.size() * sizeof(BookmarkRecord)}}});
-        EXPECT_TRUE(archive);
-        return write(
-            name, QByteArray(reinterpret_cast<const char*>(archive->data()), static_cast<qsizetype>(archive->size())));
+        const QByteArray bytes = mv::test::plainDatabase(records, counted);
+        EXPECT_FALSE(bytes.isEmpty());
+        return write(name, bytes);
     }
 
     QString write(const char* name, const QByteArray& bytes) {

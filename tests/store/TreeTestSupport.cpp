@@ -28,6 +28,16 @@ std::vector<std::uint8_t> plainHeader(std::uint32_t itemCount, std::uint32_t pas
     return {bytes, bytes + sizeof header};
 }
 
+QByteArray plainDatabase(const std::vector<store::BookmarkRecord>& records, std::uint32_t counted) {
+    const store::FormatParameters parameters = store::formatParameters();
+    const auto* recordBytes = reinterpret_cast<const std::uint8_t*>(records.data());
+    const auto archive = store::buildZip(
+        {{parameters.headerMemberName(), plainHeader(counted)},
+         {parameters.payloadMemberName(), {recordBytes, records.size() * sizeof(store::BookmarkRecord)}}});
+    return archive ? QByteArray(reinterpret_cast<const char*>(archive->data()), static_cast<qsizetype>(archive->size()))
+                   : QByteArray();
+}
+
 QString addressFor(const std::string& title) {
     return QStringLiteral("https://example.test/") + QString::fromStdString(title);
 }

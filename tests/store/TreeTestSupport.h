@@ -3,6 +3,7 @@
 #include "store/BookmarkTree.h"
 #include "store/DatabaseFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +37,9 @@ void setPassword(store::DatabaseFile& file, const QString& password);
 
 // A plain header member (no cipher layer) that the loader takes as read.
 std::vector<std::uint8_t> plainHeader(std::uint32_t itemCount, std::uint32_t passwordSet = 0);
+
+// A whole unprotected database file holding `records` as they stand, whose header counts `counted`.
+QByteArray plainDatabase(const std::vector<store::BookmarkRecord>& records, std::uint32_t counted);
 
 // Rewrites the database at `path` with only the first `kept` records of its payload, as a damaged
 // copy would hold them; its header still counts them all. False when the file is no database.
