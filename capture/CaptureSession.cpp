@@ -91,9 +91,10 @@ CaptureSession::CaptureSession(foundation::AppContext& context, shell::CMainFram
         tray_->showFirstRunBalloon();
         setFloatWindowVisible(true);
     };
-    presence.attachDocking = [this] { docking_->attach(); };
+    presence.attachDocking = [this](bool docked) { docking_->attach(docked); };
     presence.isDocked = [this] { return docking_->isDocked(); };
-    presence.slideIn = [this] { docking_->slideIn(); };
+    presence.shown = [this] { docking_->shown(); };
+    presence.dockedGeometry = [this] { return docking_->dockedGeometry(); };
     frame.setDesktopPresence(std::move(presence));
 
     frame.setAcceptDrops(true);

@@ -1,5 +1,6 @@
 #include "capture/DockingController.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,11 +43,39 @@ DockingController::DockingController(QWidget& frame, std::function<void(Sound)> 
     connect(&slideIn_, &QTimer::timeout, this, &DockingController::slideInTick);
 }
 
-void DockingController::attach() {
+void DockingController::attach(bool docked) {
     attached_ = true;
+    if (frame_ != nullptr) {
+        lastSeen_ = frameRect();
+    }
+    if (docked && frame_ != nullptr && frame_->isVisible()) {
+        dockable_ = true;
+        slideOut();
+    }
     if (!leaveWatch_.isActive()) {
         leaveWatch_.start();
     }
+}
+
+bool DockingController::hasFocus() const {
+    return focused_ ? focused_() : QApplication::activeWindow() != nullptr;
+}
+
+void DockingController::noteUserChange(const QRect& frame) {
+    if (lastSeen_ && frame != *lastSeen_) {
+        const DockSide side = DockGeometry::sideOf(frame, screenSize());
+        if (frame.size() == lastSeen_->size()) {
+            dockable_ = side != DockSide::None;
+        } else {
+            // A resize keeps an edge the panel was dragged to, but reaching a new one docks nothing.
+            dockable_ = dockable_ && side == DockGeometry::sideOf(*lastSeen_, screenSize());
+        }
+    }
+    lastSeen_ = frame;
+}
+
+std::optional<QRect> DockingController::dockedGeometry() const {
+    return isDocked() ? shownGeometry_ : std::nullopt;
 }
 
 QSize DockingController::screenSize() const {
@@ -86,7 +115,13 @@ void DockingController::watchTick() {
         }
         return;
     }
-    if (!pointerInside) {
+    noteUserChange(frameRect());
+    const bool focused = hasFocus();
+    if (pointerInside || (hadFocus_ && !focused)) {
+        released_ = true;
+    }
+    hadFocus_ = focused;
+    if (!pointerInside && released_ && !focused && dockable_) {
         slideOut();
     }
 }
@@ -106,6 +141,7 @@ void DockingController::slideOut() {
         return;
     }
     side_ = side;
+    shownGeometry_ = frame_->geometry();
     play_(Sound::SlidingOut);
     slideOut_.start();
 }
@@ -143,6 +179,12 @@ void DockingController::hideStrip() {
     }
 }
 
+void DockingController::shown() {
+    released_ = false;
+    hadFocus_ = hasFocus();
+    slideIn();
+}
+
 void DockingController::slideIn() {
     if (!isDocked() || isSliding()) {
         return;
@@ -150,7 +192,11 @@ void DockingController::slideIn() {
     play_(Sound::SlidingIn);
     hideStrip();
     if (!frame_->isVisible()) {
+        // Brought back by the pointer, it does not take the focus from the program the user is in.
+        const bool quiet = frame_->testAttribute(Qt::WA_ShowWithoutActivating);
+        frame_->setAttribute(Qt::WA_ShowWithoutActivating);
         frame_->show();
+        frame_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
         frame_->raise();
     }
     slideIn_.start();
@@ -160,6 +206,7 @@ void DockingController::slideInTick() {
     if (stepTowards(DockGeometry::shownPosition(frameRect(), side_, screenSize()))) {
         slideIn_.stop();
         side_ = DockSide::None;
+        lastSeen_ = frameRect();
         if (attached_) {
             leaveWatch_.start();
         }
@@ -172,6 +219,8 @@ void DockingController::forget() {
     }
     hideStrip();
     side_ = DockSide::None;
+    lastSeen_ = frameRect();
+    dockable_ = DockGeometry::sideOf(frameRect(), screenSize()) != DockSide::None;
     if (attached_) {
         leaveWatch_.start();
     }

@@ -5,6 +5,7 @@
 #include "foundation/AppSettings.h"
 #include "foundation/SettingsBlocks.h"
 #include "foundation/WebPages.h"
+#include "foundation/WindowPlacement.h"
 #include "options/HotKeyMatch.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/TreeCommandIds.h"
@@ -40,6 +41,18 @@ QSize desktopSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
 }
+
+QList<QRect> screenRects() {
+    QList<QRect> rects;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        rects.append(screen->geometry());
+    }
+    return rects;
+}
+
+const QString kWindowSection = QStringLiteral("Settings");
+// Whether the panel was docked at an edge at the last exit.
+const QString kPanelDockedKey = QStringLiteral("panel_docked");
 
 bool isPanelCommand(int id) {
     return (id >= command::kNewItem && id <= command::kMoveDown) || id == command::kHot || id == command::kSearch ||
@@ -81,9 +94,7 @@ CMainFrame::CMainFrame(foundation::AppContext& context, store::BookmarkDocument&
 
     introductionDelay_.setSingleShot(true);
     introductionDelay_.setInterval(kIntroductionDelayMs);
-    introductionSlide_.setInterval(kIntroductionStepMs);
-    connect(&introductionDelay_, &QTimer::timeout, this, [this] { introductionSlide_.start(); });
-    connect(&introductionSlide_, &QTimer::timeout, this, &CMainFrame::introductionStep);
+    connect(&introductionDelay_, &QTimer::timeout, this, &CMainFrame::finishIntroduction);
 
     setClassicMode(classicMode());
     retranslate();
@@ -435,8 +446,8 @@ void CMainFrame::showPanel() {
     raise();
     activateWindow();
     status_.mainPanelVisible = 1;
-    if (presence_.slideIn) {
-        presence_.slideIn();
+    if (presence_.shown) {
+        presence_.shown();
     }
 }
 
@@ -521,7 +532,7 @@ void CMainFrame::onPostStart(std::uintptr_t wParam) {
     if (wParam == 0) {
         return;
     }
-    setGeometry(status_.mainPanelRect.toQRect());
+    setGeometry(foundation::placeOnScreens(status_.mainPanelRect.toQRect(), screenRects()));
     Q_EMIT postStartReached();
     // No tray on this desktop is no reason to end; but then a panel hidden at the last exit shows,
     // or the program would start without a trace on the screen.
@@ -540,25 +551,15 @@ void CMainFrame::onPostStart(std::uintptr_t wParam) {
     commonEnding();
 }
 
-void CMainFrame::introductionStep() {
-    const QRect frame = frameGeometry();
-    if (frame.bottom() >= 3) {
-        move(frame.x(), frame.y() - kIntroductionStep);
-        return;
-    }
-    introductionSlide_.stop();
+// The first start leaves the panel where it is, in front of a user who has yet to find it: it
+// docks only once the user drags it to an edge.
+void CMainFrame::finishIntroduction() {
     introductionPending_ = false;
-    move(frame.x(), 2 - frame.height());
     if (firstImport_) {
         firstImport_->release();
     }
     if (presence_.firstRunGreeting) {
         presence_.firstRunGreeting();
-    }
-    // Without a docking controller to slide it back in, the panel returns to its place rather than
-    // staying out of reach above the screen.
-    if (!presence_.attachDocking) {
-        setGeometry(status_.mainPanelRect.toQRect());
     }
     commonEnding();
 }
@@ -566,8 +567,24 @@ void CMainFrame::introductionStep() {
 void CMainFrame::commonEnding() {
     refreshTitle();
     Q_EMIT startUpFinished();
+    const bool docked = context_.settings().readInt(kWindowSection, kPanelDockedKey, 0) != 0;
+    if (isVisible() && !docked) {
+        // The window manager frames the window meanwhile; then its title bar can be checked.
+        QTimer::singleShot(kFrameSettleMs, this, &CMainFrame::keepOnScreen);
+    }
     if (presence_.attachDocking) {
-        presence_.attachDocking();
+        presence_.attachDocking(docked && isVisible());
+    }
+}
+
+void CMainFrame::keepOnScreen() {
+    if (!isVisible() || isDocked()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const QRect placed = foundation::placeOnScreens(frame, screenRects());
+    if (placed.topLeft() != frame.topLeft()) {
+        move(placed.topLeft());
     }
 }
 
@@ -603,9 +620,14 @@ void CMainFrame::startFirstStartImport() {
 // Exit ------------------------------------------------------------------------------------------------
 
 void CMainFrame::storeWindowState() {
-    if (isVisible()) {
+    // A docked panel is stored where it shows when it slides in, and comes back docked.
+    const std::optional<QRect> docked = presence_.dockedGeometry ? presence_.dockedGeometry() : std::nullopt;
+    if (docked) {
+        status_.mainPanelRect = foundation::StoredRect::fromQRect(*docked);
+    } else if (isVisible()) {
         status_.mainPanelRect = foundation::StoredRect::fromQRect(geometry());
     }
+    context_.settings().writeInt(kWindowSection, kPanelDockedKey, docked ? 1 : 0);
     status_.setCurrentTab(view_->currentTab());
     status_.save(context_.settings());
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QMenu;
@@ -56,15 +57,19 @@ public:
         std::function<void(bool visible)> showFloatWindow;
         std::function<bool()> floatWindowVisible;
         std::function<void()> firstRunGreeting;
-        // The end of start-up: the docking controller starts watching the panel.
-        std::function<void()> attachDocking;
+        // The end of start-up: the docking controller starts watching the panel; `docked`: it was
+        // docked at the last exit, and docks again.
+        std::function<void(bool docked)> attachDocking;
         std::function<bool()> isDocked;
-        std::function<void()> slideIn;
+        // The panel was shown on purpose: a docked one slides in, and stays until the user is done.
+        std::function<void()> shown;
+        // Where a docked panel shows when it slides in; none while it is not docked.
+        std::function<std::optional<QRect>()> dockedGeometry;
     };
 
     static constexpr int kIntroductionDelayMs = 600; // timer 7
-    static constexpr int kIntroductionStepMs = 50;   // timer 8
-    static constexpr int kIntroductionStep = 160;
+    // How long the window manager may take to frame a shown window before its title bar is checked.
+    static constexpr int kFrameSettleMs = 300;
     static constexpr QSize kMinimumClientSize{200, 218};
 
     CMainFrame(foundation::AppContext& context, store::BookmarkDocument& document, const widgets::IconList& icons,
@@ -137,7 +142,9 @@ private:
     void fillRecentFiles();
     void retranslate();
     void refreshTitle();
-    void introductionStep();
+    void finishIntroduction();
+    // Brings the whole window, title bar included, onto a screen there is now.
+    void keepOnScreen();
     void commonEnding();
     void storeWindowState();
     bool runFrameCommand(int command);
@@ -174,7 +181,6 @@ private:
     QList<QAction*> recentActions_;
     QPointer<AboutDialog> splash_;
     QTimer introductionDelay_;
-    QTimer introductionSlide_;
     GrabHandler grab_;
     DesktopPresence presence_;
     bool introductionPending_ = false;

@@ -248,6 +248,80 @@ TEST_F(CaptureSessionTest, ATrayClickShowsThePanelUnlessAQuestionWaits) {
     EXPECT_EQ(QApplication::activeModalWidget(), &question);
 }
 
+// The panel as the user handles it, one look of the docking controller after each step.
+class DockingTest : public testing::Test {
+protected:
+    DockingTest() {
+        panel.setGeometry(300, 200, 250, 500);
+        panel.show();
+        docking.setFocusProbe([this] { return focused; });
+        docking.attach();
+    }
+
+    // The pointer goes to `where` (in or out of the panel) and the controller takes a look.
+    void pointerAt(const QPoint& where) {
+        QCursor::setPos(where);
+        docking.watchTick();
+    }
+    QPoint inside() const { return panel.frameGeometry().center(); }
+    static QPoint outside() { return {900, 700}; }
+    void dragTo(const QPoint& topLeft) {
+        panel.move(topLeft);
+        pointerAt(inside());
+    }
+
+    QWidget panel{nullptr, Qt::Tool};
+    std::vector<capture::DockingController::Sound> sounds;
+    capture::DockingController docking{panel,
+                                       [this](capture::DockingController::Sound sound) { sounds.push_back(sound); }};
+    bool focused = false;
+};
+
+TEST_F(DockingTest, APanelDocksOnlyAtAnEdgeItWasDraggedToOnceTheUserIsDoneWithIt) {
+    pointerAt(outside());
+    EXPECT_FALSE(docking.isDocked()) << "away from the edges";
+
+    // Made taller until it touches the top: a resize, not a drag.
+    panel.setGeometry(300, 0, 250, 700);
+    pointerAt(inside());
+    pointerAt(outside());
+    EXPECT_FALSE(docking.isDocked()) << "a resize that reaches an edge docks nothing";
+
+    panel.setGeometry(300, 200, 250, 500);
+    pointerAt(outside());
+    dragTo({300, 0});
+    focused = true; // the user clicked into the panel and types
+    pointerAt(outside());
+    EXPECT_FALSE(docking.isDocked()) << "never while the program has the keyboard focus";
+    focused = false; // the user went to another program
+    pointerAt(outside());
+    EXPECT_EQ(docking.side(), capture::DockSide::Top);
+}
+
+TEST_F(DockingTest, APanelShownOnPurposeStaysUntilThePointerWasOverItAndLeft) {
+    dragTo({300, 0});
+    pointerAt(outside());
+    ASSERT_TRUE(docking.isDocked());
+    for (int tick = 0; tick < 10 && docking.isSliding(); ++tick) {
+        docking.slideOutTick();
+    }
+
+    docking.shown(); // the tray, the hot key, the float window or a second start
+    for (int tick = 0; tick < 10 && docking.isSliding(); ++tick) {
+        docking.slideInTick();
+    }
+    EXPECT_TRUE(panel.isVisible());
+    for (int tick = 0; tick < 20; ++tick) {
+        pointerAt(outside());
+    }
+    EXPECT_FALSE(docking.isDocked()) << "the pointer never came over it";
+    pointerAt(inside());
+    pointerAt(outside());
+    EXPECT_TRUE(docking.isDocked());
+    EXPECT_EQ(docking.dockedGeometry(),
+              QRect(300, 0, 250, 500).translated(panel.geometry().topLeft() - panel.frameGeometry().topLeft()));
+}
+
 TEST(DockingStrip, ADockedPanelGivesWayToAStripAndComesBackFlush) {
     QWidget panel(nullptr, Qt::Tool);
     panel.setGeometry(300, 0, 250, 500);
@@ -255,9 +329,7 @@ TEST(DockingStrip, ADockedPanelGivesWayToAStripAndComesBackFlush) {
     std::vector<capture::DockingController::Sound> sounds;
     capture::DockingController docking(panel,
                                        [&](capture::DockingController::Sound sound) { sounds.push_back(sound); });
-    docking.attach();
-    QCursor::setPos(900, 700); // the pointer left the panel
-    docking.watchTick();
+    docking.attach(true); // docked at the last exit
     ASSERT_EQ(docking.side(), capture::DockSide::Top);
     for (int tick = 0; tick < 10 && docking.isSliding(); ++tick) {
         docking.slideOutTick();
