@@ -20,7 +20,7 @@ void fillTree(store::BookmarkTree& tree, int count) {
             tree.createItem({QStringLiteral("Article number %1 about something interesting").arg(n),
                              store::computeFingerprint(address), address},
                             folder);
-        if (n % 1000 == 1 && tree.hotList().count() < tree.hotCapacity()) {
+        if (n % 1000 == 1 && tree.hotList().count() < store::kDefaultHotCapacity) {
             tree.addToHotList(item);
         }
     }

@@ -220,7 +220,6 @@ int CommandRunner::run() {
     }
     context_ = std::make_unique<foundation::AppContext>();
     document_ = std::make_unique<store::BookmarkDocument>(&context_->browsers());
-    document_->setHotCapacity(context_->hotCapacity());
     options::SaveSettings::load(context_->settings()).applyTo(*document_);
     return command->second.handler();
 }

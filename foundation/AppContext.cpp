@@ -12,7 +12,7 @@ QString withSlash(const QString& folder) {
 }
 
 // Larger lists than this come only from a damaged profile.
-constexpr std::uint32_t kLargestHotList = 100000;
+constexpr std::uint32_t kLargestList = 100000;
 
 } // namespace
 
@@ -42,7 +42,11 @@ AppContext::AppContext(Setup setup)
 AppContext::~AppContext() = default;
 
 int AppContext::hotCapacity() const {
-    return static_cast<int>(std::min(set_.hotItemCount, kLargestHotList));
+    return static_cast<int>(std::min(set_.hotItemCount, kLargestList));
+}
+
+int AppContext::lastCapacity() const {
+    return static_cast<int>(std::min(set_.lastItemCount, kLargestList));
 }
 
 void AppContext::setTexts(const QString& languageFile) {

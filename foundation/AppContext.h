@@ -59,8 +59,10 @@ public:
     // The texts as they are now; a copy stays as it is when the language changes.
     const LocalisedTexts& texts() const { return texts_; }
     QString text(Text id) const { return texts_.text(id); }
-    // The hot list's capacity as the options block says, within sane bounds.
+    // The hot list's and the last-visited list's counts as the options block says, within sane
+    // bounds: how many rows the lists show and take.
     int hotCapacity() const;
+    int lastCapacity() const;
 
     // The language commands: "Load language file" (remembered for the next start) and "Default".
     void loadLanguageFile(const QString& path);

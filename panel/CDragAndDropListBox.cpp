@@ -33,6 +33,27 @@ CDragAndDropListBox::CDragAndDropListBox(LinkListModel& model, const foundation:
     // Rows are moved by our own drag, which knows the list's rules; Qt's would copy them.
     setDragEnabled(false);
     connect(&scrollTimer_, &QTimer::timeout, this, &CDragAndDropListBox::autoScrollStep);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, &CDragAndDropListBox::applyRowLimit);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, &CDragAndDropListBox::applyRowLimit);
+    connect(&model_, &QAbstractItemModel::rowsMoved, this, &CDragAndDropListBox::applyRowLimit);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &CDragAndDropListBox::applyRowLimit);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, &CDragAndDropListBox::applyRowLimit);
+}
+
+void CDragAndDropListBox::setRowLimit(int limit) {
+    rowLimit_ = std::max(0, limit);
+    applyRowLimit();
+}
+
+int CDragAndDropListBox::shownRowCount() const {
+    return rowLimit_ < 0 ? model_.rowCount() : std::min(model_.rowCount(), rowLimit_);
+}
+
+void CDragAndDropListBox::applyRowLimit() {
+    const int shown = shownRowCount();
+    for (int row = 0; row < model_.rowCount(); ++row) {
+        setRowHidden(row, row >= shown);
+    }
 }
 
 bool CDragAndDropListBox::isHotMode() const {
@@ -45,7 +66,7 @@ int CDragAndDropListBox::selectedRow() const {
 }
 
 void CDragAndDropListBox::selectRow(int row) {
-    if (row >= 0 && row < model_.rowCount()) {
+    if (row >= 0 && row < shownRowCount()) {
         setCurrentIndex(model_.index(row));
     } else {
         clearSelection();
@@ -75,7 +96,7 @@ bool CDragAndDropListBox::deleteSelected() {
         return false;
     }
     // The selection stays at the same place, or moves up when the last row went.
-    selectRow(std::min(row, model_.rowCount() - 1));
+    selectRow(std::min(row, shownRowCount() - 1));
     Q_EMIT rowDeleted();
     return true;
 }
@@ -83,7 +104,7 @@ bool CDragAndDropListBox::deleteSelected() {
 bool CDragAndDropListBox::moveSelected(int step) {
     const int row = selectedRow();
     const int to = row + step;
-    if (row < 0 || to < 0 || to >= model_.rowCount() || !model_.moveRowTo(row, to)) {
+    if (row < 0 || to < 0 || to >= shownRowCount() || !model_.moveRowTo(row, to)) {
         return false;
     }
     selectRow(to);
@@ -113,7 +134,7 @@ QString CDragAndDropListBox::toolTipAt(const QPoint& viewportPosition) const {
     if (index.isValid()) {
         return index.data(Qt::ToolTipRole).toString();
     }
-    const int count = model_.rowCount();
+    const int count = shownRowCount();
     const bool belowRows = count == 0 || viewportPosition.y() > visualRect(model_.index(count - 1)).bottom();
     // Below the rows the hint tells how to visit and edit.
     return belowRows ? treeTooltip(nullptr, tooltipTexts(context_.texts()), false) : QString();
@@ -193,7 +214,7 @@ void CDragAndDropListBox::followPointer(const QPoint& position) {
         return; // beside the list: the target stays
     }
     const int row = rowAt(position);
-    setTarget(row >= 0 ? row : model_.rowCount());
+    setTarget(row >= 0 ? row : shownRowCount());
 }
 
 void CDragAndDropListBox::runAutoScroll(int step, int interval) {
@@ -212,7 +233,7 @@ void CDragAndDropListBox::stopAutoScroll() {
 }
 
 void CDragAndDropListBox::autoScrollStep() {
-    setTarget(steppedTarget(drag_, scrollStep_, model_.rowCount()));
+    setTarget(steppedTarget(drag_, scrollStep_, shownRowCount()));
     verticalScrollBar()->setValue(verticalScrollBar()->value() + scrollStep_);
 }
 
@@ -247,7 +268,7 @@ void CDragAndDropListBox::drop() {
     if (drag_.target == ListDrag::kNone) {
         return;
     }
-    const int row = droppedRow(drag_.source, drag_.target, model_.rowCount());
+    const int row = droppedRow(drag_.source, drag_.target, shownRowCount());
     if (row != drag_.source && !model_.moveRowTo(drag_.source, row)) {
         return;
     }
@@ -284,7 +305,7 @@ void CDragAndDropListBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QRect CDragAndDropListBox::insertionMark() const {
-    const int count = model_.rowCount();
+    const int count = shownRowCount();
     if (!drag_.marksTarget() || count == 0) {
         return {};
     }

@@ -28,6 +28,11 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     int rowHeight() const;
+    // Shows only the first `limit` rows (the option's list count); the rows past it are kept,
+    // hidden, and come back when the limit grows.
+    void setRowLimit(int limit);
+    // The rows shown: the model's, up to the limit.
+    int shownRowCount() const;
 
     // The view's commands for the list of the current tab; each says whether it changed something.
     void visitSelected();
@@ -61,6 +66,7 @@ protected:
 
 private:
     int rowAt(const QPoint& position) const;
+    void applyRowLimit();
     bool moveSelected(int step);
     void editRow(int row);
     void showContextMenu(const QPoint& globalPosition);
@@ -77,6 +83,7 @@ private:
     ListDrag drag_;
     QTimer scrollTimer_;
     int scrollStep_ = 0;
+    int rowLimit_ = -1; // none
 };
 
 } // namespace mv::panel

@@ -76,7 +76,13 @@ CMarkvaultFormView::CMarkvaultFormView(store::BookmarkDocument& document, founda
     lastList_->hide();
     connectControls();
     retranslate();
+    applyListCounts();
     applyLayout();
+}
+
+void CMarkvaultFormView::applyListCounts() {
+    hotList_->setRowLimit(context_.hotCapacity());
+    lastList_->setRowLimit(context_.lastCapacity());
 }
 
 CMarkvaultFormView::~CMarkvaultFormView() = default;
@@ -409,7 +415,7 @@ void CMarkvaultFormView::tellLinkNotOpened(const QString& address) {
 }
 
 void CMarkvaultFormView::addToLastVisited(const store::BookmarkRecord& record) {
-    lastVisited_->addToTop(store::LastVisitEntry::of(record), static_cast<int>(context_.set().lastItemCount));
+    lastVisited_->addToTop(store::LastVisitEntry::of(record), context_.lastCapacity());
     // The visit count, the visit time and this list reach the file with the next save; an unchanged
     // database is not written at exit, so a visit counts as a change.
     document_.setModified(true);
@@ -436,7 +442,7 @@ void CMarkvaultFormView::showTakenPage(const exchange::IntakeResult& result) {
     tree_->focusItem(item);
     // Not a visit: the record is as saved, so the database stays unmodified; the list itself is
     // stored with the profile.
-    lastVisited_->addToTop(store::LastVisitEntry::of(*item->record()), static_cast<int>(context_.set().lastItemCount));
+    lastVisited_->addToTop(store::LastVisitEntry::of(*item->record()), context_.lastCapacity());
     if (result.keptHigher) {
         messages_.information(
             QStringLiteral("%1\n%2").arg(context_.text(Text::MessageGrabNestingLimit).arg(store::kMaxNestingDepth),

@@ -105,6 +105,10 @@ public:
 
     // A new database: no items, no hot rows; the sample link on a Chinese interface.
     void resetPanel();
+    // The options' list counts: the hot and last-visited lists show that many rows. Rows past a
+    // lowered count are hidden, not deleted: they are saved with the database and come back when
+    // the count grows again.
+    void applyListCounts();
     // True when an unnamed database need not be written: nothing in it but the sample link.
     bool isEmpty() const;
     bool reloadPossible() const { return reloadPossible_; }

@@ -15,7 +15,6 @@
 #include "panel/TreeCommandIds.h"
 #include "platform/ProgramFolder.h"
 #include "shell/AppearanceCommands.h"
-#include "shell/ListCapacities.h"
 #include "shell/UpdateMessages.h"
 #include "store/BookmarkDocument.h"
 #include "store/LastVisitList.h"
@@ -110,9 +109,7 @@ void DialogCommands::applyWindowOptions() {
     if (hooks_.applyTransparency) {
         hooks_.applyTransparency(set.floatTransparency);
     }
-    applyListCapacities(
-        document_, view_.lastVisited(), context_.hotCapacity(),
-        static_cast<int>(std::min<std::uint32_t>(set.lastItemCount, options::CPageOptionAdvanced::kMaxListCount)));
+    view_.applyListCounts();
     // The tray tooltip, the status bar's prompt and the menus name the hot keys: they follow at once.
     Q_EMIT context_.textsChanged();
 }

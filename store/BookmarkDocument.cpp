@@ -190,18 +190,6 @@ void BookmarkDocument::deleteItems(const std::vector<BookmarkItem*>& items) {
     perform(std::make_shared<DeleteItemsCommand>(std::move(handles)));
 }
 
-void BookmarkDocument::setHotCapacity(int capacity) {
-    capacity = std::max(0, capacity);
-    tree_.setHotCapacity(capacity);
-    HotList& hot = tree_.hotList();
-    while (hot.count() > capacity) {
-        BookmarkItem* item = tree_.itemForHandle(hot.handle(hot.count() - 1));
-        if (item == nullptr || !setHot(item, false)) {
-            hot.removeRow(hot.count() - 1);
-        }
-    }
-}
-
 void BookmarkDocument::setAllExpanded(bool expanded) {
     perform(std::make_shared<ExpandAllCommand>(expanded));
 }
@@ -307,7 +295,6 @@ FileResult BookmarkDocument::reload(const PasswordPrompt& askPassword) {
     const std::optional<ItemIdentity> focused = ItemIdentity::of(tree_.currentItem());
     const DatabaseHeader before = file_.header();
     BookmarkTree loaded(images_);
-    loaded.setHotCapacity(tree_.hotCapacity());
     FileResult result = file_.load(path_, loaded, askPassword);
     if (!result) {
         file_.setHeader(before);

@@ -80,8 +80,6 @@ public:
     void deleteItems(const std::vector<BookmarkItem*>& items);
     void setAllExpanded(bool expanded);
     bool setHot(BookmarkItem* item, bool hot, int row = -1);
-    // The hot list's capacity, a setting; the rows beyond it lose their hot mark.
-    void setHotCapacity(int capacity);
     // One more visit, now. Not a command (nobody takes a visit back) and not by itself a reason to
     // call the database modified; the count reaches the file with the next save, as every exit
     // saves.

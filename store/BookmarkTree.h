@@ -231,8 +231,6 @@ public:
     int recordImage(const BookmarkRecord& record) const;
 
     // Capacity of the hot list, a setting; only the rebuild reads it here.
-    int hotCapacity() const { return hotCapacity_; }
-    void setHotCapacity(int capacity) { hotCapacity_ = capacity; }
     void setClock(Clock clock) { clock_ = std::move(clock); }
     QDateTime now() const { return clock_(); }
 
@@ -315,7 +313,6 @@ private:
     BrowserImages* images_;
     BookmarkItem* current_ = nullptr;
     BookmarkItem* anchor_ = nullptr;
-    int hotCapacity_ = kDefaultHotCapacity;
     std::uint32_t lastHandle_ = 0;
     bool notifying_ = true;
     int bulkDepth_ = 0;

@@ -54,10 +54,9 @@ bool BookmarkTree::rebuild(std::span<const BookmarkRecord> records, std::uint32_
 }
 
 bool BookmarkTree::rebuild(RecordBlockRef block, std::uint32_t storedHotCount) {
-    // Slots past the hot-list capacity could never become rows, so the table never needs to be
-    // larger than the capacity, whatever count a file claims.
-    const std::size_t slotCount =
-        std::min<std::size_t>(storedHotCount, static_cast<std::size_t>(std::max(0, hotCapacity_)));
+    // Every hot row is kept, also past the list count the options show (the view hides those), but
+    // there cannot be more rows than records, whatever count a file claims.
+    const std::size_t slotCount = std::min<std::size_t>(storedHotCount, block->count());
     std::vector<std::uint32_t> hotSlots(slotCount, 0);
 
     std::optional<BulkChange> bulk(std::in_place, *this);

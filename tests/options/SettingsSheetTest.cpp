@@ -12,6 +12,7 @@
 #include "options/HotKeyName.h"
 #include "options/RecordingContext.h"
 #include "options/SoundEffects.h"
+#include "panel/CDragAndDropListBox.h"
 #include "panel/CMarkvaultFormView.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/TreeCommandIds.h"
@@ -438,7 +439,7 @@ TEST_F(SettingsSheetTest, TheSwitchSilencesEveryEventButNotThePlayButton) {
 
 // The Settings command -------------------------------------------------------------------------------
 
-TEST_F(SettingsSheetTest, TheSettingsCommandTrimsOpenListsAndSetsTheFloatWindow) {
+TEST_F(SettingsSheetTest, TheSettingsCommandLimitsTheOpenListsAndSetsTheFloatWindow) {
     test::RecordingMessages messages;
     store::BookmarkDocument document(&context->browsers());
     widgets::IconList icons(context->browsers());
@@ -471,8 +472,10 @@ TEST_F(SettingsSheetTest, TheSettingsCommandTrimsOpenListsAndSetsTheFloatWindow)
     ASSERT_TRUE(commands.run(panel::command::kSettings));
     EXPECT_EQ(refreshes, 1);
 
-    EXPECT_EQ(document.tree().hotList().count(), 1);
-    EXPECT_EQ(view.lastVisited().count(), 2);
+    EXPECT_EQ(view.hotList().shownRowCount(), 1);
+    EXPECT_EQ(view.lastList().shownRowCount(), 2);
+    EXPECT_EQ(document.tree().hotList().count(), 3) << "the rows past the counts are hidden, not deleted";
+    EXPECT_EQ(view.lastVisited().count(), 3);
     EXPECT_EQ(context->hotCapacity(), 1);
     EXPECT_DOUBLE_EQ(floatWindow.windowOpacity(), 51.0 / 255.0);
 }

@@ -220,6 +220,58 @@ TEST_F(FormViewTest, CommandsGoToTheControlOfTheTab) {
     EXPECT_FALSE(view->execute(command::kFileOpen)) << "not the panel's command";
 }
 
+// Lowering a list count in the options hides the rows past it; nothing the database holds goes.
+TEST_F(FormViewTest, ListCountsHideRowsPastThemAndNeverDeleteThem) {
+    test::buildTree(mv::test::mutableTree(document), {"A", "B", "C", "D"});
+    for (const char* title : {"D", "C", "B", "A"}) {
+        view->hotModel().markHot({item(title)});
+        view->addToLastVisited(*item(title)->record());
+    }
+    ASSERT_EQ(view->hotModel().rowCount(), 4);
+    ASSERT_EQ(view->lastVisited().count(), 4);
+    document.setModified(false);
+
+    struct Case {
+        std::uint32_t hotCount;
+        std::uint32_t lastCount;
+        int hotShown;
+        int lastShown;
+    };
+    const Case cases[] = {{20, 20, 4, 4}, {2, 3, 2, 3}, {0, 1, 0, 1}, {4, 4, 4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hotCount << "/" << c.lastCount);
+        context->set().hotItemCount = c.hotCount;
+        context->set().lastItemCount = c.lastCount;
+        view->applyListCounts();
+        EXPECT_EQ(view->hotList().shownRowCount(), c.hotShown);
+        EXPECT_EQ(view->lastList().shownRowCount(), c.lastShown);
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(view->hotList().isRowHidden(row), row >= c.hotShown) << "hot row " << row;
+            EXPECT_EQ(view->lastList().isRowHidden(row), row >= c.lastShown) << "last row " << row;
+        }
+        EXPECT_EQ(view->hotModel().rowCount(), 4) << "hidden rows stay in the hot list";
+        EXPECT_EQ(view->lastVisited().count(), 4);
+        EXPECT_FALSE(document.isModified());
+    }
+
+    // The count still bounds what comes: a visit at a lowered count makes room at the bottom.
+    context->set().lastItemCount = 2;
+    view->applyListCounts();
+    test::buildTree(mv::test::mutableTree(document), {"E"});
+    view->addToLastVisited(*item("E")->record());
+    EXPECT_EQ(view->lastVisited().count(), 4);
+    EXPECT_EQ(view->lastVisited().entry(0).text, QStringLiteral("   E"));
+    EXPECT_EQ(view->hotModel().markHot({item("E")}), 0) << "a full hot list takes no more";
+
+    // What a save writes and a load reads keeps every hot row, however many are shown.
+    context->set().hotItemCount = 1;
+    view->applyListCounts();
+    ASSERT_TRUE(document.saveAs(home.path(QStringLiteral("counts.mvd"))));
+    store::BookmarkDocument reopened;
+    ASSERT_TRUE(reopened.open(home.path(QStringLiteral("counts.mvd")), {}).ok());
+    EXPECT_EQ(reopened.tree().hotList().count(), 4);
+}
+
 TEST_F(FormViewTest, APageTakenIsSelectedAndHeadsTheLastVisitedList) {
     test::buildTree(mv::test::mutableTree(document), {"A"});
     exchange::PageIntake intake(document, context->set(), [this] { document.setModified(false); });

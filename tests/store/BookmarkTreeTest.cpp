@@ -375,7 +375,8 @@ TEST(Rebuild, RestoresExpansionSelectionHotListAndKeepsReservedBytes) {
     EXPECT_EQ(a->image(), kFolderImage);
 }
 
-TEST(Rebuild, HotSlotsBeyondTheCapacityAreDropped) {
+// A file claiming billions of hot rows gets a table no larger than its records.
+TEST(Rebuild, HotSlotsAreBoundedByTheRecords) {
     auto records = recordsWithLevels({{0, "A"}, {0, "B"}, {0, "C"}});
     for (int i = 0; i < 3; ++i) {
         records[static_cast<std::size_t>(i)].hot = 1;
@@ -383,7 +384,6 @@ TEST(Rebuild, HotSlotsBeyondTheCapacityAreDropped) {
     }
     records[0].hotIndex = -1;
     BookmarkTree tree;
-    tree.setHotCapacity(2);
     ASSERT_TRUE(tree.rebuild(records, 4000000000u));
     ASSERT_EQ(tree.hotList().count(), 2);
     EXPECT_EQ(slotText(tree.hotRecord(0)->title), QStringLiteral("C"));
