@@ -78,6 +78,17 @@ CMainFrame::CMainFrame(foundation::AppContext& context, store::BookmarkDocument&
     buildToolBars();
     buildMenus();
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    // A menu's or a toolbar button's tip, or a passing message, clears the bar when it ends; the
+    // idle prompt comes back instead of an empty bar.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty()) {
+            QTimer::singleShot(0, this, [this] {
+                if (statusBar()->currentMessage().isEmpty()) {
+                    statusBar()->showMessage(idlePrompt());
+                }
+            });
+        }
+    });
     view_->setSearchBox(searchBox_);
     view_->initialUpdate();
     view_->showTab(status_.currentTab());

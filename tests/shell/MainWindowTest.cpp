@@ -9,6 +9,7 @@
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
 #include "support/MutableTree.h"
+#include "support/WaitUntil.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
 #include <cerrno>
@@ -256,6 +258,24 @@ TEST_F(MainWindowTest, MenusHaveTheirEntriesInOrder) {
     EXPECT_EQ(frame->actions().action(command::kSave)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(frame->actions().tooltip(command::kFileOpen), QStringLiteral("Open a Markvault Database"));
     EXPECT_EQ(frame->actions().tooltip(command::kFileSaveAs), QStringLiteral("Markvault"));
+}
+
+// A menu entry's tip, a toolbar hover or a passing message ends with the idle prompt, not a blank bar.
+TEST_F(MainWindowTest, TheStatusBarComesBackToTheIdlePromptAfterATip) {
+    QStatusBar* bar = frame->statusBar();
+    const QString idle = bar->currentMessage();
+    ASSERT_TRUE(idle.contains(context->text(foundation::Text::PanelSlogan)));
+
+    QStatusTipEvent tip(QStringLiteral("Opens a database"));
+    QCoreApplication::sendEvent(frame.get(), &tip);
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Opens a database"));
+    QStatusTipEvent tipEnds{QString()};
+    QCoreApplication::sendEvent(frame.get(), &tipEnds);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->currentMessage(), idle);
+
+    bar->showMessage(QStringLiteral("3 items found"), 10);
+    EXPECT_TRUE(test::waitUntil([&] { return bar->currentMessage() == idle; }, std::chrono::seconds(5)));
 }
 
 TEST_F(MainWindowTest, ClosingOrMinimisingHidesThePanelAndClassicModeHidesTheBars) {
