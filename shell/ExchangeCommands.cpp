@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace mv::shell {
 namespace {
@@ -26,11 +27,15 @@ const QStringList kExportFilters{QStringLiteral("HTML Files (*.html)"), QStringL
 constexpr int WM_FIRST_IMPORT_INSERT = 0x473;
 constexpr int WM_FIRST_IMPORT_SUMMARY = 0x474;
 
-QString askHtmlFile(QWidget* window, bool forExport, int& filterIndex) {
+// Where the last HTML file chosen lay, for the next dialog.
+const QString kHtmlSection = QStringLiteral("Settings");
+const QString kHtmlFolderKey = QStringLiteral("html_folder");
+
+QString askHtmlFile(QWidget* window, bool forExport, int& filterIndex, const QString& folder) {
     QFileDialog dialog(window);
     dialog.setNameFilters(forExport ? kExportFilters : kImportFilters);
     dialog.setDefaultSuffix(QStringLiteral("html"));
-    dialog.setDirectory(QDir::homePath());
+    dialog.setDirectory(folder);
     if (forExport) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -53,7 +58,21 @@ QString askHtmlFile(QWidget* window, bool forExport, int& filterIndex) {
 ExchangeCommands::ExchangeCommands(store::BookmarkDocument& document, foundation::AppContext& context,
                                    widgets::MessageBoxes& messages, panel::CMarkvaultFormView& view, QWidget* window)
     : document_(document), context_(context), messages_(messages), view_(view), window_(window),
-      chooseHtml_([window](bool forExport, int& filterIndex) { return askHtmlFile(window, forExport, filterIndex); }) {}
+      chooseHtml_([window](bool forExport, int& filterIndex, const QString& folder) {
+          return askHtmlFile(window, forExport, filterIndex, folder);
+      }) {}
+
+QString ExchangeCommands::chooseHtml(bool forExport, int& filterIndex) {
+    QString folder = context_.settings().readString(kHtmlSection, kHtmlFolderKey);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
+    const QString path = chooseHtml_(forExport, filterIndex, folder);
+    if (!path.isEmpty()) {
+        context_.settings().writeString(kHtmlSection, kHtmlFolderKey, QFileInfo(path).absolutePath());
+    }
+    return path;
+}
 
 void ExchangeCommands::showSummary(const QString& text) {
     messages_.information(text, window_);
@@ -62,7 +81,7 @@ void ExchangeCommands::showSummary(const QString& text) {
 void ExchangeCommands::importHtml() {
     foundation::GeneralSettings general = foundation::GeneralSettings::load(context_.settings());
     int filter = general.filter;
-    const QString path = chooseHtml_(false, filter);
+    const QString path = chooseHtml(false, filter);
     if (path.isEmpty()) {
         return;
     }
@@ -101,7 +120,7 @@ void ExchangeCommands::importLastList() {
 
 void ExchangeCommands::exportHtml() {
     int unused = 0;
-    const QString path = chooseHtml_(true, unused);
+    const QString path = chooseHtml(true, unused);
     if (path.isEmpty()) {
         return;
     }

@@ -29,8 +29,9 @@ namespace mv::shell {
 // The import and export commands of the Tools menu: file dialogs, the engines, the summary box.
 class ExchangeCommands {
 public:
-    // A file the user chose; empty when cancelled. `filterIndex` is read and updated.
-    using HtmlChooser = std::function<QString(bool forExport, int& filterIndex)>;
+    // A file the user chose, the dialog starting in `folder`; empty when cancelled. `filterIndex` is
+    // read and updated.
+    using HtmlChooser = std::function<QString(bool forExport, int& filterIndex, const QString& folder)>;
 
     ExchangeCommands(store::BookmarkDocument& document, foundation::AppContext& context,
                      widgets::MessageBoxes& messages, panel::CMarkvaultFormView& view, QWidget* window);
@@ -47,6 +48,9 @@ public:
 
 private:
     void showSummary(const QString& text);
+    // Asks for an HTML file in the folder of the last one chosen (import or export), and remembers
+    // the folder of the one chosen now.
+    QString chooseHtml(bool forExport, int& filterIndex);
 
     store::BookmarkDocument& document_;
     foundation::AppContext& context_;

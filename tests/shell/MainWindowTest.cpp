@@ -5,6 +5,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CMarkvaultDoc.h"
 #include "shell/CommandActions.h"
+#include "shell/ExchangeCommands.h"
 #include "shell/StartRequest.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
@@ -258,6 +259,27 @@ TEST_F(MainWindowTest, MenusHaveTheirEntriesInOrder) {
     EXPECT_EQ(frame->actions().action(command::kSave)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(frame->actions().tooltip(command::kFileOpen), QStringLiteral("Open a Markvault Database"));
     EXPECT_EQ(frame->actions().tooltip(command::kFileSaveAs), QStringLiteral("Markvault"));
+}
+
+// Each HTML dialog opens where the last HTML file was chosen, import or export alike.
+TEST_F(MainWindowTest, TheHtmlDialogsStartInTheFolderOfTheLastFileChosen) {
+    const QString exports = home.path(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(exports));
+    std::vector<QString> startedIn;
+    QString answer;
+    frame->exchangeCommands().setHtmlChooser([&](bool, int&, const QString& folder) {
+        startedIn.push_back(folder);
+        return answer;
+    });
+    frame->exchangeCommands().exportHtml(); // cancelled
+    answer = exports + QStringLiteral("/bookmarks.html");
+    frame->exchangeCommands().exportHtml();
+    answer.clear();
+    frame->exchangeCommands().importHtml();
+    ASSERT_TRUE(QDir(exports).removeRecursively());
+    frame->exchangeCommands().importHtml();
+    EXPECT_EQ(startedIn, (std::vector<QString>{QDir::homePath(), QDir::homePath(), exports, QDir::homePath()}))
+        << "a folder gone since falls back to the home folder";
 }
 
 // A menu entry's tip, a toolbar hover or a passing message ends with the idle prompt, not a blank bar.
