@@ -134,23 +134,54 @@ QString shortcutFileName(const QString& title) {
     return name;
 }
 
-bool writeUrlShortcut(const store::BookmarkRecord& record, const QString& folder) {
+namespace {
+
+// A value of a desktop entry: a line break in a title would otherwise start a key of its own.
+QString desktopEntryValue(QString text) {
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    text.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    if (text.startsWith(QLatin1Char(' '))) {
+        text.replace(0, 1, QStringLiteral("\\s"));
+    }
+    return text;
+}
+
+// File names stay well inside the file system's 255 bytes, whatever the title's script.
+constexpr qsizetype kLinkNameLength = 80;
+
+} // namespace
+
+DesktopLinkResult writeDesktopLink(const store::BookmarkRecord& record, const QString& folder) {
     const QString address = store::slotText(record.address);
     if (address.isEmpty()) {
-        return false;
+        return DesktopLinkResult::NoAddress;
     }
     const QString target = folder.isEmpty() ? platform::desktopFolder() : folder;
+    if (target.isEmpty()) {
+        return DesktopLinkResult::NoDesktopFolder;
+    }
+    const QString title = store::slotText(record.title);
     const QString path =
-        target + QLatin1Char('/') + shortcutFileName(store::slotText(record.title)) + QStringLiteral(".url");
+        target + QLatin1Char('/') + shortcutFileName(title.left(kLinkNameLength)) + QStringLiteral(".desktop");
     const QByteArray content =
-        QStringEncoder(QStringConverter::System).encode(QStringLiteral("[InternetShortcut]\r\nURL=") + address);
+        QStringLiteral("[Desktop Entry]\nType=Link\nName=%1\nURL=%2\nIcon=text-html\n")
+            .arg(desktopEntryValue(title.isEmpty() ? address : title), desktopEntryValue(address))
+            .toUtf8();
     platform::WriteOptions options;
     options.permissions = platform::NewFilePermissions::FollowUmask; // a shortcut is no secret
-    return platform::writeFileAtomically(path,
-                                         std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
-                                                   static_cast<std::size_t>(content.size())),
-                                         options)
-        .ok();
+    if (!platform::writeFileAtomically(path,
+                                       std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
+                                                 static_cast<std::size_t>(content.size())),
+                                       options)
+             .ok()) {
+        return DesktopLinkResult::CannotWrite;
+    }
+    // Desktops open only launchers marked executable without asking whether they can be trusted.
+    QFile link(path);
+    link.setPermissions(link.permissions() | QFileDevice::ExeOwner);
+    return DesktopLinkResult::Written;
 }
 
 DroppedShortcut readUrlShortcut(store::BookmarkDocument& document, const QString& path) {

@@ -45,9 +45,13 @@ QString importSummaryText(const foundation::LocalisedTexts& texts, int countBefo
 // none, none when the file cannot be read.
 std::optional<QString> shortcutAddress(const QString& path);
 
-// Writes the record as "<folder>/<title>.url"; the desktop folder when no folder is given. The
-// title becomes a file name that stays inside the folder. False when nothing was written.
-bool writeUrlShortcut(const store::BookmarkRecord& record, const QString& folder = {});
+enum class DesktopLinkResult { Written, NoAddress, NoDesktopFolder, CannotWrite };
+
+// Writes the record as a desktop link, "<folder>/<title>.desktop" (a desktop entry of type Link,
+// which GNOME, KDE Plasma and Xfce show on the desktop and open in the browser); the session's
+// desktop folder when no folder is given. The title becomes a file name that stays inside the
+// folder, and the entry's values cannot add keys of their own.
+DesktopLinkResult writeDesktopLink(const store::BookmarkRecord& record, const QString& folder = {});
 QString shortcutFileName(const QString& title);
 
 struct DroppedShortcut {

@@ -167,6 +167,7 @@ constexpr TextEntry kTexts[] = {
     {MessagePasswordTryAgain, G, 0, u"The password is wrong. Try again (%1 of %2).", u"密码错误，请重试（第 %1 次，共 %2 次）。", "password_try_again"},
     {MessagePasswordsDoNotMatch, G, 0, u"The new password and its confirmation do not match.", u"两次输入的新密码不一致。", "passwords_do_not_match"},
     {MessageLinkNotOpened, G, 0, u"No browser could be started for this link:", u"无法启动浏览器打开此链接：", "link_not_opened"},
+    {MessageNoDesktopFolder, G, 0, u"This desktop session has no desktop folder, so no shortcut was made.", u"当前桌面会话没有桌面文件夹，因此未创建快捷方式。", "no_desktop_folder"},
     {MessageImported, G, 10, u"Imported bookmarks:", u"导入书签数："},
     {MessageImportedFrom, G, 11, u"From:", u"书签来源："},
     {MessageImportSeconds, G, 14, u"Seconds elapsed:", u"耗时（秒）："},

@@ -165,6 +165,7 @@ enum class Text {
     MessagePasswordTryAgain,
     MessagePasswordsDoNotMatch,
     MessageLinkNotOpened,
+    MessageNoDesktopFolder,
     MessageImported,
     MessageImportedFrom,
     MessageImportSeconds,

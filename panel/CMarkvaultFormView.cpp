@@ -1,4 +1,5 @@
 #include "panel/CMarkvaultFormView.h"
+#include "platform/SpecialFolders.h"
 
 #include "exchange/BookmarkVisitor.h"
 #include "exchange/Favorites.h"
@@ -21,6 +22,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -338,8 +340,21 @@ bool CMarkvaultFormView::editItem(store::BookmarkItem* item) {
 
 void CMarkvaultFormView::writeDesktopShortcut() {
     const store::BookmarkItem* focus = document_.tree().currentItem();
-    if (focus != nullptr && focus->record() != nullptr) {
-        exchange::writeUrlShortcut(*focus->record());
+    if (focus == nullptr || focus->record() == nullptr) {
+        return;
+    }
+    switch (exchange::writeDesktopLink(*focus->record())) {
+    case exchange::DesktopLinkResult::NoDesktopFolder:
+        messages_.information(context_.text(Text::MessageNoDesktopFolder), this);
+        break;
+    case exchange::DesktopLinkResult::CannotWrite:
+        messages_.error(QStringLiteral("%1\n%2").arg(context_.text(Text::MessageCannotWrite),
+                                                     QDir::toNativeSeparators(platform::desktopFolder())),
+                        this);
+        break;
+    case exchange::DesktopLinkResult::Written:
+    case exchange::DesktopLinkResult::NoAddress:
+        break;
     }
 }
 

@@ -12,7 +12,13 @@ QString favoritesFolder() {
 }
 
 QString desktopFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() ||
+        info.canonicalFilePath() == QFileInfo(QDir::homePath()).canonicalFilePath()) {
+        return {};
+    }
+    return folder;
 }
 
 } // namespace mv::platform

@@ -8,7 +8,9 @@ namespace mv::platform {
 // empty when there is none.
 QString favoritesFolder();
 
-// The user's desktop folder, where desktop shortcuts go.
+// The desktop folder the session names (XDG_DESKTOP_DIR of user-dirs.dirs, else ~/Desktop), where
+// desktop shortcuts go; empty when it does not exist or is the home folder itself, which is how a
+// session says it has no desktop.
 QString desktopFolder();
 
 } // namespace mv::platform

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -70,32 +72,68 @@ TEST(Favorites, MissingOrEmptyFavoritesFolder) {
     EXPECT_TRUE(named.contains(QStringLiteral("   5\n")));
 }
 
-TEST(Favorites, ShortcutWrittenAsTwoLinesAndAlwaysInsideItsFolder) {
+TEST(Favorites, DesktopLinkWrittenAsAnEntryThatStaysInsideItsFolder) {
     mv::test::TestHome home;
     const QString desktop = home.path(QStringLiteral("Desktop"));
     QDir().mkpath(desktop);
     struct Case {
         QString title;
         QString fileName;
+        QString name;
     };
     const Case cases[] = {
-        {QString(), QStringLiteral("UnTitled.url")},
-        {QStringLiteral("News / Today"), QStringLiteral("News _ Today.url")},
-        {QStringLiteral(".."), QStringLiteral("__.url")},
-        {QStringLiteral("../../escape"), QStringLiteral(".._.._escape.url")},
+        {QString(), QStringLiteral("UnTitled.desktop"), QStringLiteral("https://x.test/")},
+        {QStringLiteral("News / Today"), QStringLiteral("News _ Today.desktop"), QStringLiteral("News / Today")},
+        {QStringLiteral(".."), QStringLiteral("__.desktop"), QStringLiteral("..")},
+        {QStringLiteral("../../escape"), QStringLiteral(".._.._escape.desktop"), QStringLiteral("../../escape")},
+        {QStringLiteral(" Two\nlines\\ Exec=rm"), QStringLiteral(" Two\nlines\\ Exec=rm.desktop"),
+         QStringLiteral("\\sTwo\\nlines\\\\ Exec=rm")},
     };
     for (const Case& c : cases) {
         store::BookmarkRecord record = store::blankRecord();
         store::setSlotText(record.title, c.title);
-        store::setSlotText(record.address, u"x");
-        ASSERT_TRUE(exchange::writeUrlShortcut(record, desktop)) << c.title.toStdString();
-        EXPECT_EQ(readFile(desktop + QLatin1Char('/') + c.fileName), QByteArray("[InternetShortcut]\r\nURL=x"));
+        store::setSlotText(record.address, u"https://x.test/");
+        ASSERT_EQ(exchange::writeDesktopLink(record, desktop), exchange::DesktopLinkResult::Written)
+            << c.title.toStdString();
+        const QString path = desktop + QLatin1Char('/') + c.fileName;
+        EXPECT_EQ(readFile(path), QStringLiteral("[Desktop Entry]\nType=Link\nName=%1\nURL=https://x.test/\n"
+                                                 "Icon=text-html\n")
+                                      .arg(c.name)
+                                      .toUtf8());
+        EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ExeOwner) << "desktops launch it without asking";
     }
-    EXPECT_EQ(QDir(desktop).entryList(QDir::Files | QDir::Hidden).size(), 4);
-    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.url")}, QDir::Files).size(), 0);
+    EXPECT_EQ(QDir(desktop).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), 0);
 
     store::BookmarkRecord noAddress = store::blankRecord();
-    EXPECT_FALSE(exchange::writeUrlShortcut(noAddress, desktop));
+    EXPECT_EQ(exchange::writeDesktopLink(noAddress, desktop), exchange::DesktopLinkResult::NoAddress);
+}
+
+// The session's desktop folder as xdg-user-dirs names it; a session without one gets no file.
+TEST(Favorites, DesktopLinksGoToTheFolderTheSessionNamesOrNowhere) {
+    mv::test::TestHome home;
+    store::BookmarkRecord record = store::blankRecord();
+    store::setSlotText(record.title, u"Debian");
+    store::setSlotText(record.address, u"https://www.debian.org/");
+    const QString dirs =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
+    const auto name = [&](const char* line) {
+        QDir().mkpath(QFileInfo(dirs).absolutePath());
+        QFile file(dirs);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(line);
+    };
+
+    name("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(exchange::writeDesktopLink(record), exchange::DesktopLinkResult::NoDesktopFolder)
+        << "the folder does not exist";
+    QDir().mkpath(home.path(QStringLiteral("Schreibtisch")));
+    EXPECT_EQ(exchange::writeDesktopLink(record), exchange::DesktopLinkResult::Written);
+    EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("Schreibtisch/Debian.desktop"))));
+
+    name("XDG_DESKTOP_DIR=\"$HOME/\"\n"); // the session turned its desktop off
+    EXPECT_EQ(exchange::writeDesktopLink(record), exchange::DesktopLinkResult::NoDesktopFolder);
+    EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("Debian.desktop"))));
 }
 
 TEST(Favorites, DroppedShortcutNeedsUrlOnTheSecondLine) {

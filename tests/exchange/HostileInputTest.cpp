@@ -169,7 +169,8 @@ TEST(HostileInput, OnlyDatabasesAreOwnerOnlyExportsFollowTheUmask) {
     const mode_t previous = ::umask(022);
     const QString html = home.path(QStringLiteral("out.html"));
     const bool exported = exchange::exportBookmarkHtml(html, document.tree());
-    const bool shortcut = exchange::writeUrlShortcut(*document.tree().root()->child(0)->record(), home.path());
+    const bool shortcut = exchange::writeDesktopLink(*document.tree().root()->child(0)->record(), home.path()) ==
+                          exchange::DesktopLinkResult::Written;
     const bool saved = document.saveAs(home.path(QStringLiteral("db.mvd"))).ok();
     ::umask(previous);
     ASSERT_TRUE(exported && shortcut && saved);
@@ -178,7 +179,7 @@ TEST(HostileInput, OnlyDatabasesAreOwnerOnlyExportsFollowTheUmask) {
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0u;
     };
     EXPECT_EQ(mode(html), 0644u);
-    EXPECT_EQ(mode(home.path(QStringLiteral("T.url"))), 0644u);
+    EXPECT_EQ(mode(home.path(QStringLiteral("T.desktop"))), 0744u);
     EXPECT_EQ(mode(home.path(QStringLiteral("db.mvd"))), 0600u);
 }
 
