@@ -33,8 +33,8 @@ const std::array<BuiltInBrowser, kBuiltInCount>& builtInBrowsers() {
     static const std::array<BuiltInBrowser, kBuiltInCount> table{
         builtIn("iexplore.exe", {}, "IE", "Internet Explorer", "browser-ie"),
         builtIn("firefox.exe",
-                {QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("firefox-bin")}, "FireFox",
-                "FireFox", "browser-firefox"),
+                {QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("firefox-bin")}, "Firefox",
+                "Firefox", "browser-firefox"),
         builtIn("safari.exe", {}, "Safari", "Safari", "browser-safari"),
         builtIn("chrome.exe",
                 {QStringLiteral("chrome"), QStringLiteral("google-chrome"), QStringLiteral("google-chrome-stable"),
@@ -50,6 +50,41 @@ const std::array<BuiltInBrowser, kBuiltInCount>& builtInBrowsers() {
         builtIn("SogouExplorer.exe", {}, "Sogou", "Sogou", "browser-sogou"),
     };
     return table;
+}
+
+QString browserName(const QString& executable, const QString& fallback) {
+    // Linux executables of one browser go by several names; the product name is one.
+    static const std::array<std::pair<const char*, const char*>, 22> kNames{{
+        {"firefox", "Firefox"},
+        {"firefox-esr", "Firefox"},
+        {"firefox-bin", "Firefox"},
+        {"chromium", "Chromium"},
+        {"chromium-browser", "Chromium"},
+        {"chrome", "Google Chrome"},
+        {"google-chrome", "Google Chrome"},
+        {"google-chrome-stable", "Google Chrome"},
+        {"opera", "Opera"},
+        {"brave", "Brave"},
+        {"brave-browser", "Brave"},
+        {"vivaldi", "Vivaldi"},
+        {"vivaldi-stable", "Vivaldi"},
+        {"microsoft-edge", "Microsoft Edge"},
+        {"microsoft-edge-stable", "Microsoft Edge"},
+        {"librewolf", "LibreWolf"},
+        {"waterfox", "Waterfox"},
+        {"epiphany", "GNOME Web"},
+        {"epiphany-browser", "GNOME Web"},
+        {"falkon", "Falkon"},
+        {"konqueror", "Konqueror"},
+        {"qutebrowser", "qutebrowser"},
+    }};
+    const QString name = fileNameOf(executable);
+    for (const auto& [file, product] : kNames) {
+        if (name.compare(QLatin1String(file), Qt::CaseInsensitive) == 0) {
+            return QString::fromLatin1(product);
+        }
+    }
+    return fallback;
 }
 
 std::optional<int> builtInPositionFor(const QString& executable) {
@@ -231,15 +266,25 @@ std::vector<int> BrowserRegistry::knownPositions() const {
     return positions;
 }
 
+QString BrowserRegistry::builtInName(int position) const {
+    const auto index = static_cast<std::size_t>(position);
+    return browserName(state_.paths[index], builtInBrowsers()[index].menuName);
+}
+
+QString BrowserRegistry::customName(qsizetype n) const {
+    const QString& path = state_.customPaths.at(n);
+    return browserName(path, fileNameOf(path));
+}
+
 std::vector<BrowserMenuEntry> BrowserRegistry::menuEntries() const {
     const QReadLocker lock(&lock_);
     std::vector<BrowserMenuEntry> entries;
     for (const int position : knownPositions()) {
-        entries.push_back({builtInBrowsers()[static_cast<std::size_t>(position)].menuName, builtInChoice(position)});
+        entries.push_back({builtInName(position), builtInChoice(position)});
     }
     for (qsizetype n = 0; n < state_.customPaths.size(); ++n) {
-        entries.push_back({fileNameOf(state_.customPaths.at(n)),
-                           {kFirstCustomIcon + static_cast<int>(n), kCustomBrowserId, static_cast<std::uint8_t>(n)}});
+        entries.push_back(
+            {customName(n), {kFirstCustomIcon + static_cast<int>(n), kCustomBrowserId, static_cast<std::uint8_t>(n)}});
     }
     return entries;
 }
@@ -256,11 +301,10 @@ std::vector<BrowserChoiceRow> BrowserRegistry::choiceRows() const {
     const QReadLocker lock(&lock_);
     std::vector<BrowserChoiceRow> rows{{QStringLiteral("Default Browser"), kDefaultBrowserIcon, kDefaultBrowserId}};
     for (const int position : knownPositions()) {
-        rows.push_back({state_.paths[static_cast<std::size_t>(position)], position + 2,
-                        static_cast<std::uint32_t>(kFirstBuiltInId + position)});
+        rows.push_back({builtInName(position), position + 2, static_cast<std::uint32_t>(kFirstBuiltInId + position)});
     }
     for (qsizetype n = 0; n < state_.customPaths.size(); ++n) {
-        rows.push_back({state_.customPaths.at(n), kFirstCustomIcon + static_cast<int>(n),
+        rows.push_back({customName(n), kFirstCustomIcon + static_cast<int>(n),
                         kCustomBrowserId + 65536u * static_cast<std::uint32_t>(n)});
     }
     return rows;

@@ -34,8 +34,8 @@ inline constexpr int kMaxCustomBrowsers = 256;
 struct BuiltInBrowser {
     QString windowsExecutable; // "firefox.exe"
     QStringList linuxExecutables;
-    QString shortName;    // "FireFox", the check dialog's Browser column
-    QString menuName;     // "FireFox", browser menus
+    QString shortName;    // "Firefox", the check dialog's Browser column
+    QString menuName;     // "Firefox", the name in menus and lists when the executable says no more
     QString iconResource; // ":/icons/browser-firefox.png"
 };
 
@@ -112,6 +112,9 @@ private:
     // Callers hold the lock.
     std::optional<BrowserChoice> knownCustom(const QString& executable) const;
     std::vector<int> knownPositions() const;
+    // The names lists and menus show; callers hold the lock.
+    QString builtInName(int position) const;
+    QString customName(qsizetype n) const;
 
     IconLocator iconLocator_;
     ProgramFinder programFinder_;
@@ -122,6 +125,10 @@ private:
 // The built-in position whose executable this is, by file name: the Windows names and the
 // same browsers' Linux executables, without regard to case. A bare name is never taken.
 std::optional<int> builtInPositionFor(const QString& executable);
+
+// The name people know the browser at `executable` by ("Firefox", "Chromium", "Google Chrome"),
+// the same in every list and menu; `fallback` for an executable of no browser known by name.
+QString browserName(const QString& executable, const QString& fallback);
 
 // Web addresses open in the record's browser, everything else with the desktop's handler. The
 // address to request when `address` is a web address (one without any colon gets "http://" in

@@ -75,7 +75,7 @@ TEST_F(BookmarkVisitorTest, OpensInTheRecordsBrowserOrWithTheDesktop) {
     const Case cases[] = {
         {QStringLiteral("https://a.test/"), 10, QStringLiteral("open https://a.test/")},
         {QStringLiteral("b.test"), 100, QStringLiteral("start ") + browser + QStringLiteral(" http://b.test")},
-        {QStringLiteral("https://c.test/"), 12, QStringLiteral("open https://c.test/")}, // FireFox never met
+        {QStringLiteral("https://c.test/"), 12, QStringLiteral("open https://c.test/")}, // Firefox never met
         {QStringLiteral("mailto:me@d.test"), 100, QStringLiteral("open mailto:me@d.test")},
         {QStringLiteral("/home/me/e.pdf"), 100, QStringLiteral("open /home/me/e.pdf")},
     };

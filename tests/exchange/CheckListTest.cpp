@@ -30,7 +30,7 @@ TEST(CheckList, BrowserColumnWordsByIconIndex) {
     const std::vector<std::tuple<int, int, const char*>> cases{
         {0, foundation::kLanguageEnglish, "Directory"}, {0, foundation::kLanguageChinaChinese, "目录"},
         {1, foundation::kLanguageEnglish, "Default"},   {1, foundation::kLanguageChinaChinese, "系统默认"},
-        {2, foundation::kLanguageEnglish, "IE"},        {3, foundation::kLanguageChinaChinese, "FireFox"},
+        {2, foundation::kLanguageEnglish, "IE"},        {3, foundation::kLanguageChinaChinese, "Firefox"},
         {13, foundation::kLanguageEnglish, "Sogou"},    {14, foundation::kLanguageEnglish, "14"},
         {21, foundation::kLanguageEnglish, "21"},
     };

@@ -35,9 +35,9 @@ TEST_P(GrabBrowser, KnowsTheBrowserByItsExecutable) {
 
 // The executables as /proc names them for the packages people install.
 INSTANTIATE_TEST_SUITE_P(Executables, GrabBrowser,
-                         testing::Values(BrowserCase{"/usr/lib/firefox-esr/firefox-esr", "FireFox", false},
-                                         BrowserCase{"/usr/lib/firefox/firefox", "FireFox", false},
-                                         BrowserCase{"/opt/firefox/firefox-bin", "FireFox", false},
+                         testing::Values(BrowserCase{"/usr/lib/firefox-esr/firefox-esr", "Firefox", false},
+                                         BrowserCase{"/usr/lib/firefox/firefox", "Firefox", false},
+                                         BrowserCase{"/opt/firefox/firefox-bin", "Firefox", false},
                                          BrowserCase{"/usr/lib/chromium/chromium", "Chrome", true},
                                          BrowserCase{"/usr/lib/chromium-browser/chromium-browser", "Chrome", true},
                                          BrowserCase{"/opt/google/chrome/chrome", "Chrome", true},

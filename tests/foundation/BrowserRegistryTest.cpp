@@ -116,19 +116,43 @@ TEST(BrowserRegistry, MenusAndChoiceRows) {
     entries = registry.menuEntries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[1].label, QStringLiteral("Opera"));
-    EXPECT_EQ(entries[2].label, QStringLiteral("brave"));
+    EXPECT_EQ(entries[2].label, QStringLiteral("Brave"));
     EXPECT_EQ(registry.browserFromMenuPosition(3), (foundation::BrowserChoice{14, 100, 0}));
 
+    // The property sheet's list names each browser as the menus do, never by its path.
     const std::vector<foundation::BrowserChoiceRow> rows = registry.choiceRows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].text, QStringLiteral("Default Browser"));
     EXPECT_EQ(rows[0].value, 10u);
-    EXPECT_EQ(rows[2].text, QStringLiteral("/usr/bin/opera"));
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        EXPECT_EQ(rows[row].text, entries[row - 1].label);
+    }
     EXPECT_EQ(rows[2].image, 6);
     EXPECT_EQ(rows[3].value, 100u);
     EXPECT_EQ(registry.choiceRowFor(15, 0), 2);
     EXPECT_EQ(registry.choiceRowFor(100, 0), 3);
     EXPECT_EQ(registry.choiceRowFor(100, 4), 0);
+}
+
+TEST(BrowserRegistry, OneNamePerBrowserWhateverItsExecutableIsCalled) {
+    const struct {
+        const char* executable;
+        const char* name;
+    } cases[] = {
+        {"/usr/lib/firefox-esr/firefox-esr", "Firefox"},
+        {"/usr/bin/firefox", "Firefox"},
+        {"/usr/bin/chromium", "Chromium"},
+        {"/usr/lib/chromium/chromium", "Chromium"},
+        {"/opt/google/chrome/chrome", "Google Chrome"},
+        {"/usr/bin/google-chrome-stable", "Google Chrome"},
+        {"/usr/bin/brave-browser", "Brave"},
+        {"/usr/bin/surfer", "fallback"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(foundation::browserName(QString::fromLatin1(c.executable), QStringLiteral("fallback")),
+                  QString::fromLatin1(c.name))
+            << c.executable;
+    }
 }
 
 TEST(BrowserRegistry, LoadFindsPathBrowsersAndKeepsOnlyUsableCustomOnes) {

@@ -142,7 +142,7 @@ TEST_F(PropertySheetTest, TheBrowserListOffersTheInstalledBrowsersWithTheRecords
     ASSERT_EQ(browsers->count(), 2);
     EXPECT_EQ(browsers->itemText(0), QStringLiteral("Default Browser"));
     EXPECT_EQ(browsers->itemData(0).toUInt(), 10u);
-    EXPECT_EQ(browsers->itemText(1), test::kFirefoxPath);
+    EXPECT_EQ(browsers->itemText(1), QStringLiteral("Firefox")) << "named, not shown by its path";
     EXPECT_EQ(browsers->currentIndex(), 1);
     EXPECT_FALSE(browsers->itemIcon(1).isNull());
     browsers->setCurrentIndex(0);
