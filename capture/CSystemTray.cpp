@@ -79,6 +79,14 @@ void CSystemTray::showFeedback(std::optional<GrabFeedback> feedback) {
     icon_->setIcon(trayIcon(feedback));
 }
 
+void CSystemTray::showWords(const QString& words) {
+    icon_->setToolTip(words);
+}
+
+QString CSystemTray::shownTooltip() const {
+    return icon_->toolTip();
+}
+
 QString CSystemTray::tooltip() const {
     const foundation::SetBlock& set = context_.set();
     return QStringLiteral("Markvault Lite\n\n%1: %2\n%3: %4")

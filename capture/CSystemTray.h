@@ -30,9 +30,13 @@ public:
     bool addIcon();
     bool isShown() const;
     void showFeedback(std::optional<GrabFeedback> feedback);
+    // Words in place of the tooltip until retranslate() puts it back.
+    void showWords(const QString& words);
     void showFirstRunBalloon();
     void retranslate();
     QString tooltip() const;
+    // What the icon shows now: the tooltip, or a grab's words for a moment.
+    QString shownTooltip() const;
 
     // A click on the icon. While a modal question or the link check waits for an answer, that
     // window comes to the front instead of the panel.

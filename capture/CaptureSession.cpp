@@ -27,6 +27,20 @@ namespace {
 using exchange::IntakeOutcome;
 using foundation::GrabRequest;
 
+QString grabOutcomeText(const foundation::LocalisedTexts& texts, IntakeOutcome outcome, const QString& title) {
+    switch (outcome) {
+    case IntakeOutcome::Added:
+        return texts.text(foundation::Text::MessageGrabAdded).arg(title);
+    case IntakeOutcome::AlreadyPresent:
+        return texts.text(foundation::Text::MessageGrabAlreadySaved).arg(title);
+    case IntakeOutcome::NotABrowser:
+        return texts.text(foundation::Text::MessageGrabNotABrowser);
+    case IntakeOutcome::Failed:
+        break;
+    }
+    return texts.text(foundation::Text::MessageGrabFailed);
+}
+
 std::optional<GrabFeedback> feedbackOf(std::optional<IntakeOutcome> outcome) {
     if (!outcome) {
         return std::nullopt;
@@ -59,7 +73,8 @@ options::SoundEvent soundOf(IntakeOutcome outcome) {
 } // namespace
 
 CaptureSession::Platform CaptureSession::Platform::system() {
-    return {platform::DesktopWindows::x11(), platform::PageReader::atspi(), platform::RawKeys::x11()};
+    return {platform::DesktopWindows::x11(), platform::PageReader::atspi(), platform::RawKeys::x11(),
+            platform::DesktopNotifications::sessionBus()};
 }
 
 CaptureSession::CaptureSession(foundation::AppContext& context, shell::CMainFrame& frame,
@@ -67,7 +82,10 @@ CaptureSession::CaptureSession(foundation::AppContext& context, shell::CMainFram
     : context_(context), frame_(frame), messages_(messages), platform_(std::move(platform)) {
     grabs_ = std::make_unique<GrabController>(context, frame.view(), frame.doc(), frame.document(), messages,
                                               platform_.windows.get(), platform_.pages.get(), &frame);
-    grabs_->setFinished([this](IntakeOutcome outcome) { showFeedback(outcome); });
+    grabs_->setFinished([this](IntakeOutcome outcome, const QString& title) {
+        showFeedback(outcome);
+        tellOutcome(outcome, title);
+    });
     tray_ = std::make_unique<CSystemTray>(context, [this](QMenu& menu) { fillMenu(menu, true); });
     connect(tray_.get(), &CSystemTray::showPanelRequested, &frame, &shell::CMainFrame::showPanel);
     docking_ = std::make_unique<DockingController>(frame, [this](DockingController::Sound sound) {
@@ -78,7 +96,10 @@ CaptureSession::CaptureSession(foundation::AppContext& context, shell::CMainFram
 
     feedback_.setSingleShot(true);
     feedback_.setInterval(kFeedbackMs);
-    connect(&feedback_, &QTimer::timeout, this, [this] { showFeedback(std::nullopt); });
+    connect(&feedback_, &QTimer::timeout, this, [this] {
+        showFeedback(std::nullopt);
+        retranslate(); // the tooltips name the hot keys again
+    });
     hoverWatch_.setInterval(kHoverWatchMs);
     connect(&hoverWatch_, &QTimer::timeout, this, &CaptureSession::hoverTick);
 
@@ -133,6 +154,17 @@ void CaptureSession::showFeedback(std::optional<IntakeOutcome> outcome) {
     if (outcome) {
         playSound(soundOf(*outcome));
         feedback_.start();
+    }
+}
+
+void CaptureSession::tellOutcome(IntakeOutcome outcome, const QString& title) {
+    const QString words = grabOutcomeText(context_.texts(), outcome, title);
+    tray_->showWords(words);
+    if (float_) {
+        float_->setToolTip(words);
+    }
+    if (platform_.notifications && context_.set().notifyOnGrab != 0) {
+        platform_.notifications->notify(words, QString());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "capture/DropInfo.h"
 #include "exchange/PageIntake.h"
 #include "foundation/AppMessage.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/DesktopWindows.h"
 #include "platform/PageReader.h"
 #include "platform/RawKeys.h"
@@ -49,7 +50,9 @@ public:
         std::unique_ptr<platform::DesktopWindows> windows;
         std::unique_ptr<platform::PageReader> pages;
         std::unique_ptr<platform::RawKeys> keys;
-        // The desktop's own: X11, AT-SPI, XInput 2; each none where the desktop lacks it.
+        std::unique_ptr<platform::DesktopNotifications> notifications;
+        // The desktop's own: X11, AT-SPI, XInput 2, the notification service; each none where the
+        // desktop lacks it.
         static Platform system();
     };
 
@@ -60,6 +63,9 @@ public:
     // The frame's grab requests: a window (0: the remembered one), or the last drop.
     void handleGrab(foundation::GrabRequest request, std::intptr_t target);
     void showFeedback(std::optional<exchange::IntakeOutcome> outcome);
+    // Says in words what a grab did: in the tray icon's and the float window's tooltips while the
+    // feedback shows, and in a desktop notification when the options ask for one.
+    void tellOutcome(exchange::IntakeOutcome outcome, const QString& title);
 
     CFloatWnd* floatWindow() const { return float_.get(); }
     void setFloatWindowVisible(bool visible);

@@ -119,7 +119,7 @@ void GrabController::take(const std::optional<exchange::IncomingPage>& page) {
     const exchange::IntakeResult result = intake_.take(page);
     view_.showTakenPage(result);
     if (finished_) {
-        finished_(result.outcome);
+        finished_(result.outcome, page ? page->title : QString());
     }
 }
 

@@ -42,7 +42,8 @@ public:
     static constexpr std::chrono::milliseconds kPagePatience{5000};
 
     // What became of a grab, once known.
-    using Finished = std::function<void(exchange::IntakeOutcome)>;
+    // How a grab ended, with the title of the page it met (empty when it read none).
+    using Finished = std::function<void(exchange::IntakeOutcome, const QString& title)>;
 
     GrabController(foundation::AppContext& context, panel::CMarkvaultFormView& view, shell::CMarkvaultDoc& doc,
                    store::BookmarkDocument& document, widgets::MessageBoxes& messages,

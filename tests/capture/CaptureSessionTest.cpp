@@ -42,6 +42,13 @@ constexpr platform::WindowId kFirefoxWindow = 0x100;
 constexpr platform::WindowId kChromiumWindow = 0x200;
 constexpr platform::WindowId kEditorWindow = 0x300;
 
+// The desktop's notification bubbles, as notices shown.
+class RecordingNotifications : public platform::DesktopNotifications {
+public:
+    void notify(const QString& summary, const QString& body) override { shown.push_back(summary + body); }
+    std::vector<QString> shown;
+};
+
 class CaptureSessionTest : public test::PanelTest {
 protected:
     CaptureSessionTest() {
@@ -58,6 +65,7 @@ protected:
         platform.windows.reset(windows);
         platform.pages.reset(pages);
         platform.keys.reset(keys);
+        platform.notifications.reset(notifications);
         session = std::make_unique<capture::CaptureSession>(*context, *frame, messages, std::move(platform));
 
         database = home.path(QStringLiteral("links.mvd"));
@@ -89,6 +97,7 @@ protected:
     test::FakeDesktopWindows* windows = new test::FakeDesktopWindows;
     test::FakePageReader* pages = new test::FakePageReader;
     test::FakeRawKeys* keys = new test::FakeRawKeys;
+    RecordingNotifications* notifications = new RecordingNotifications;
     test::RecordingMessages messages;
     std::unique_ptr<shell::CMainFrame> frame;
     std::unique_ptr<capture::CaptureSession> session;
@@ -110,6 +119,28 @@ TEST_F(CaptureSessionTest, TheGrabHotKeyKeepsTheShownPageAndSavesAtOnce) {
     pressInFront(kFirefoxWindow, kBackQuote);
     EXPECT_EQ(savedLinks().size(), 1U);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// What happened is said in words too, not by colour alone: in the tooltips while the feedback
+// shows, and in a notification unless the options turned notices off.
+TEST_F(CaptureSessionTest, AGrabSaysWhatHappenedInWords) {
+    session->setFloatWindowVisible(true);
+    pressInFront(kFirefoxWindow, kBackQuote);
+    pressInFront(kFirefoxWindow, kBackQuote);
+    pressInFront(kEditorWindow, kBackQuote);
+    EXPECT_EQ(notifications->shown, (std::vector<QString>{QStringLiteral("Added: Example Domain"),
+                                                          QStringLiteral("Already saved: Example Domain"),
+                                                          QStringLiteral("Not a browser window")}));
+    ASSERT_NE(session->floatWindow(), nullptr);
+    EXPECT_EQ(session->floatWindow()->toolTip(), QStringLiteral("Not a browser window"));
+    EXPECT_EQ(session->tray().shownTooltip(), QStringLiteral("Not a browser window"));
+    EXPECT_TRUE(test::waitUntil([&] { return !session->feedbackShowing(); }, 5s));
+    EXPECT_NE(session->floatWindow()->toolTip(), QStringLiteral("Not a browser window")) << "the usual tooltip is back";
+    EXPECT_EQ(session->tray().shownTooltip(), session->tray().tooltip());
+
+    context->set().notifyOnGrab = 0;
+    pressInFront(kChromiumWindow, kBackQuote);
+    EXPECT_EQ(notifications->shown.size(), 3U);
 }
 
 TEST_F(CaptureSessionTest, KeysThatAreNotTheGrabKeyOrWindowsOfOtherProgramsAddNothing) {

@@ -50,7 +50,7 @@ protected:
         capture = std::make_unique<capture::CaptureSession>(
             *context, *frame, messages,
             capture::CaptureSession::Platform{std::make_unique<test::FakeDesktopWindows>(),
-                                              std::make_unique<test::FakePageReader>(), std::move(rawKeys)});
+                                              std::make_unique<test::FakePageReader>(), std::move(rawKeys), nullptr});
         shell::DialogCommands::Hooks hooks;
         hooks.setKeyCapture = [this](options::KeyConsumer consumer) { capture->setKeyCapture(std::move(consumer)); };
         hooks.hotKeysAvailable = [this] { return capture->hotKeysAvailable(); };
