@@ -69,7 +69,11 @@ void CPageDetails::fillBrowsers() {
     const foundation::BrowserRegistry& browsers = context_.browsers();
     browser_->clear();
     for (const foundation::BrowserChoiceRow& row : browsers.choiceRows()) {
-        browser_->addItem(icons_.icon(row.image), row.text, row.value);
+        // The default browser goes by the name the menus give it, in the user's language.
+        const QString text = row.value == static_cast<std::uint32_t>(foundation::kDefaultBrowserId)
+                                 ? context_.text(foundation::Text::TreeMenuDefaultBrowser)
+                                 : row.text;
+        browser_->addItem(icons_.icon(row.image), text, row.value);
     }
     browser_->setCurrentIndex(browsers.choiceRowFor(record_.browser, record_.browserVariant));
 }

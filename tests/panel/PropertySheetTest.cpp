@@ -140,7 +140,7 @@ TEST_F(PropertySheetTest, TheBrowserListOffersTheInstalledBrowsersWithTheRecords
     const auto sheet = open();
     QComboBox* browsers = sheet->details().browserBox();
     ASSERT_EQ(browsers->count(), 2);
-    EXPECT_EQ(browsers->itemText(0), QStringLiteral("Default Browser"));
+    EXPECT_EQ(browsers->itemText(0), QStringLiteral("Default browser")) << "as the browser menus name it";
     EXPECT_EQ(browsers->itemData(0).toUInt(), 10u);
     EXPECT_EQ(browsers->itemText(1), QStringLiteral("Firefox")) << "named, not shown by its path";
     EXPECT_EQ(browsers->currentIndex(), 1);
