@@ -45,6 +45,9 @@ BookmarkDocument::BookmarkDocument(BrowserImages* images)
 BookmarkDocument::~BookmarkDocument() = default;
 
 void BookmarkDocument::setModified(bool modified) {
+    if (modified && commandsRunning_ == 0) {
+        Q_EMIT changedOutsideCommands();
+    }
     if (modified_ != modified) {
         modified_ = modified;
         Q_EMIT modifiedChanged(modified);
@@ -97,7 +100,11 @@ void BookmarkDocument::setLocking(const QString& folder, std::chrono::millisecon
 }
 
 bool BookmarkDocument::perform(const std::shared_ptr<DocumentCommand>& command) {
-    if (!command || !command->apply(*this)) {
+    if (!command) {
+        return false;
+    }
+    const CommandRunning running(*this);
+    if (!command->apply(*this)) {
         return false;
     }
     setModified(true);
@@ -106,8 +113,18 @@ bool BookmarkDocument::perform(const std::shared_ptr<DocumentCommand>& command) 
 }
 
 void BookmarkDocument::revert(DocumentCommand& command) {
+    const CommandRunning running(*this);
     command.revert(*this);
     setModified(true);
+}
+
+bool BookmarkDocument::reapply(DocumentCommand& command) {
+    const CommandRunning running(*this);
+    if (!command.apply(*this)) {
+        return false;
+    }
+    setModified(true);
+    return true;
 }
 
 BookmarkItem* BookmarkDocument::createItem(const NewItem& item, BookmarkItem* parent, int row) {
@@ -133,7 +150,7 @@ bool BookmarkDocument::renameItem(BookmarkItem* item, const QString& title) {
     }
     RecordEdit edit = RecordEdit::of(*item->record());
     edit.title = title;
-    return perform(std::make_shared<EditRecordCommand>(item->handle(), std::move(edit)));
+    return perform(std::make_shared<EditRecordCommand>(item->handle(), std::move(edit), StepKind::Rename));
 }
 
 bool BookmarkDocument::editRecord(BookmarkItem* item, const RecordEdit& edit) {
@@ -246,6 +263,7 @@ void BookmarkDocument::startNew() {
     setPath(QString());
     backedByFile_ = false;
     forgetDisk();
+    Q_EMIT replaced();
 }
 
 void BookmarkDocument::resetTree(bool sampleLink) {
@@ -253,6 +271,7 @@ void BookmarkDocument::resetTree(bool sampleLink) {
     if (sampleLink) {
         addSampleLink(tree_);
     }
+    Q_EMIT replaced();
 }
 
 void BookmarkDocument::startNewAt(const QString& path) {
@@ -269,6 +288,7 @@ FileResult BookmarkDocument::open(const QString& path, const PasswordPrompt& ask
     guardCoreDumps();
     Q_EMIT headerChanged();
     forgetDisk();
+    Q_EMIT replaced();
     if (result) {
         setPath(path);
         setModified(false);
@@ -321,6 +341,7 @@ FileResult BookmarkDocument::reload(const PasswordPrompt& askPassword) {
     partialReason_ = result.partial ? result.reason : QString();
     backedByFile_ = true;
     setModified(false);
+    Q_EMIT replaced();
     return result;
 }
 
@@ -385,6 +406,7 @@ FileResult BookmarkDocument::saveAs(const QString& path, const SaveOptions& opti
         setPath(path);
         setModified(false);
         backedByFile_ = true;
+        Q_EMIT saved();
     }
     return result;
 }

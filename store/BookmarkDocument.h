@@ -67,6 +67,8 @@ public:
     bool perform(const std::shared_ptr<DocumentCommand>& command);
     // Takes an applied command back.
     void revert(DocumentCommand& command);
+    // Applies a command that was taken back again (a redo): it is not announced as a new change.
+    bool reapply(DocumentCommand& command);
 
     // The commands the windows and the command-line tool use.
     BookmarkItem* createItem(const NewItem& item, BookmarkItem* parent, int row = -1);
@@ -145,6 +147,13 @@ Q_SIGNALS:
     void pathChanged(const QString& path);
     void headerChanged();
     void performed(const std::shared_ptr<mv::store::DocumentCommand>& command);
+    // The whole tree was replaced (new, open, reload, reset): no earlier change applies to it.
+    void replaced();
+    // The database was written to its file.
+    void saved();
+    // Something outside the commands changed what is saved (a visit, the last-visited list), which
+    // no undo takes back.
+    void changedOutsideCommands();
 
 private:
     friend class ReplaceHeaderCommand;
@@ -157,7 +166,17 @@ private:
     FileResult lockFor(const QString& key, platform::WriteLock& lock);
     FileResult writeTree(const QString& key, const SaveOptions& options);
 
+    // Marks the time a command runs: the changes then are the command's.
+    struct CommandRunning {
+        explicit CommandRunning(BookmarkDocument& document) : document_(document) { ++document_.commandsRunning_; }
+        ~CommandRunning() { --document_.commandsRunning_; }
+        CommandRunning(const CommandRunning&) = delete;
+        CommandRunning& operator=(const CommandRunning&) = delete;
+        BookmarkDocument& document_;
+    };
+
     BrowserImages* images_;
+    int commandsRunning_ = 0;
     BookmarkTree tree_;
     DatabaseFile file_;
     QString path_;

@@ -12,6 +12,32 @@ namespace mv::store {
 
 class BookmarkDocument;
 
+// What a user act did, as the Undo and Redo commands name it.
+enum class StepKind {
+    Add,
+    NewFolder,
+    Delete,
+    Move,
+    Rename,
+    Edit,
+    Hot,
+    HotOrder,
+    Expand,
+    Properties,
+    Import,
+    Grab,
+    Paste,
+    Cut,
+    ClearEmpty,
+    UseNewAddress,
+};
+
+struct StepName {
+    StepKind kind = StepKind::Edit;
+    int count = 1; // the items it touched, where the name counts them
+    bool operator==(const StepName&) const = default;
+};
+
 // One change of the database that can be taken back. Commands name items by handle, so they stay
 // valid while other commands come and go; apply() after revert() does the same change again.
 class DocumentCommand {
@@ -21,6 +47,8 @@ public:
     // document is then exactly as before.
     virtual bool apply(BookmarkDocument& document) = 0;
     virtual void revert(BookmarkDocument& document) = 0;
+    // The name of the change when it stands alone as an undo step.
+    virtual StepName name() const = 0;
 
 protected:
     // The document's tree, which only commands change.
@@ -36,6 +64,7 @@ public:
     explicit AddItemsCommand(std::function<bool(BookmarkTree&)> add) : add_(std::move(add)) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
+    StepName name() const override { return {StepKind::Add, static_cast<int>(added_.size())}; }
     // The topmost items the command added, in the order they were made.
     const std::vector<std::uint32_t>& added() const { return added_; }
 
@@ -50,6 +79,7 @@ public:
     explicit DeleteItemsCommand(std::vector<std::uint32_t> handles) : handles_(std::move(handles)) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
+    StepName name() const override { return {StepKind::Delete, static_cast<int>(handles_.size())}; }
 
 private:
     std::vector<std::uint32_t> handles_;
@@ -67,6 +97,7 @@ public:
     explicit MoveItemsCommand(std::vector<Move> moves) : moves_(std::move(moves)) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
+    StepName name() const override { return {StepKind::Move, static_cast<int>(moves_.size())}; }
 
 private:
     void undoMoves(BookmarkTree& tree, std::size_t count);
@@ -79,13 +110,16 @@ private:
 // The property sheet's change of one record, or a rename.
 class EditRecordCommand : public DocumentCommand {
 public:
-    EditRecordCommand(std::uint32_t handle, RecordEdit edit) : handle_(handle), edit_(std::move(edit)) {}
+    EditRecordCommand(std::uint32_t handle, RecordEdit edit, StepKind kind = StepKind::Edit)
+        : handle_(handle), edit_(std::move(edit)), kind_(kind) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
+    StepName name() const override { return {kind_, 1}; }
 
 private:
     std::uint32_t handle_;
     RecordEdit edit_;
+    StepKind kind_;
     std::optional<BookmarkRecord> before_;
     std::optional<BookmarkRecord> after_;
 };
@@ -95,6 +129,7 @@ public:
     explicit ExpandAllCommand(bool expand) : expand_(expand) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
+    StepName name() const override { return {StepKind::Expand, 1}; }
 
 private:
     bool expand_;
@@ -107,6 +142,7 @@ public:
     SetHotCommand(std::uint32_t handle, bool hot, int row = -1) : handle_(handle), hot_(hot), row_(row) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
+    StepName name() const override { return {StepKind::Hot, 1}; }
 
 private:
     std::uint32_t handle_;
@@ -122,6 +158,7 @@ public:
     explicit ReplaceHeaderCommand(const DatabaseHeader& header) : after_(header) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
+    StepName name() const override { return {StepKind::Properties, 1}; }
 
 private:
     DatabaseHeader after_;

@@ -14,6 +14,7 @@ public:
     MoveHotRowCommand(std::uint32_t handle, int row) : handle_(handle), to_(row) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
+    StepName name() const override { return {StepKind::HotOrder, 1}; }
 
 private:
     std::uint32_t handle_;
