@@ -99,13 +99,15 @@ void TreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                               : unfocusedHighlight(option.palette));
     }
     QFont font = option.font;
-    // Hot tracking: the label under the pointer reads like a link.
+    // Hot tracking: the label under the pointer reads like a link. On a marked label's fill the
+    // link colour need not read (a dark skin's quiet fill is as dark as the link), so there the
+    // underline alone shows the pointer and the text keeps the colour made for that fill.
     const bool hot = option.state.testFlag(QStyle::State_MouseOver);
     font.setUnderline(hot);
     painter->setFont(font);
-    painter->setPen(strong ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
-                    : hot  ? option.palette.color(QPalette::Active, QPalette::Link)
-                           : option.palette.color(QPalette::Active, QPalette::Text));
+    painter->setPen(strong                ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
+                    : hot && !highlighted ? option.palette.color(QPalette::Active, QPalette::Link)
+                                          : option.palette.color(QPalette::Active, QPalette::Text));
     const QRect textRect = parts.label.adjusted(kTextPadding, 0, -kTextPadding, 0);
     // Only a title that runs past the row's end is cut short.
     const bool cut = textWidth(option.fontMetrics, text) > textRect.width();
