@@ -53,6 +53,9 @@ struct CommandRoute {
 constexpr std::array kTreeCommands{
     CommandRoute{command::kNewItem, &CMultiTree::newItem},
     CommandRoute{command::kNewChildItem, &CMultiTree::newChildItem},
+    CommandRoute{command::kNewFolder, &CMultiTree::newFolder},
+    CommandRoute{command::kRename, &CMultiTree::renameFocused},
+    CommandRoute{command::kSelectAll, &CMultiTree::markAll},
     CommandRoute{command::kEdit, &CMultiTree::editMarked},
     CommandRoute{command::kDelete, &CMultiTree::deleteMarked},
     CommandRoute{command::kExpandAll, &CMultiTree::expandAll},
@@ -324,8 +327,8 @@ bool CMultiTree::execute(int command) {
     return false;
 }
 
-bool CMultiTree::createAndRename(bool asChild) {
-    BookmarkItem* created = commands_->newItem(asChild);
+bool CMultiTree::createAndRename(bool asChild, bool folder) {
+    BookmarkItem* created = commands_->newItem(asChild, folder);
     if (created == nullptr) {
         return false;
     }
@@ -341,6 +344,24 @@ bool CMultiTree::newItem() {
 
 bool CMultiTree::newChildItem() {
     return createAndRename(true);
+}
+
+bool CMultiTree::newFolder() {
+    return createAndRename(false, true);
+}
+
+bool CMultiTree::renameFocused() {
+    BookmarkItem* focus = document_.tree().currentItem();
+    if (focus == nullptr) {
+        return false;
+    }
+    startRename(focus);
+    return true;
+}
+
+bool CMultiTree::markAll() {
+    selectAll();
+    return true;
 }
 
 bool CMultiTree::editMarked() {

@@ -104,6 +104,9 @@ public Q_SLOTS:
     // The tree commands; each returns whether it changed the database.
     bool newItem();
     bool newChildItem();
+    bool newFolder();
+    bool renameFocused();
+    bool markAll();
     bool editMarked();
     bool deleteMarked();
     bool expandAll();
@@ -179,7 +182,7 @@ private:
     void openContextMenu();
     void showTooltip(QHelpEvent* event);
     bool move(TreeCommands::Move direction);
-    bool createAndRename(bool asChild);
+    bool createAndRename(bool asChild, bool folder = false);
     void platformKey(QKeyEvent* event);
     // Expansion follows the tree's flags.
     void followExpansion(store::BookmarkItem* item);

@@ -49,6 +49,8 @@ CommandAvailability panelCommandAvailability(int id, const PanelState& state) {
     switch (id) {
     case command::kNewItem:
     case command::kNewChildItem:
+    case command::kNewFolder:
+    case command::kSelectAll:
     case command::kExpandAll:
     case command::kCollapseAll:
         return enabledIf(onTree);
@@ -56,6 +58,8 @@ CommandAvailability panelCommandAvailability(int id, const PanelState& state) {
         return enabledIf(onTree && state.selectedItems > 0);
     case command::kEdit:
         return enabledIf(onTree ? treeBit(state, kHasFocus) : state.tab == PanelTab::HotItems && row >= 0);
+    case command::kRename:
+        return enabledIf(treeBit(state, kHasFocus));
     case command::kDelete:
         return enabledIf(onTree ? treeBit(state, kHasFocus) : row >= 0);
     case command::kMoveUp:

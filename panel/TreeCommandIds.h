@@ -64,6 +64,13 @@ inline constexpr int kClassicMode = 33418;
 inline constexpr int kHelp = 33210;
 inline constexpr int kLicense = 33427;
 inline constexpr int kOpenMainPanel = 32796;
+// The Edit menu's.
+inline constexpr int kUndo = 57643;
+inline constexpr int kRedo = 57644;
+inline constexpr int kSelectAll = 57642;
+inline constexpr int kFind = 57636;
+inline constexpr int kRename = 33450;
+inline constexpr int kNewFolder = 33451;
 } // namespace command
 
 } // namespace mv::panel

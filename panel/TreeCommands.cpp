@@ -44,12 +44,16 @@ Place stepTarget(const BookmarkItem* item, TreeCommands::Move direction) {
 TreeCommands::TreeCommands(store::BookmarkDocument& document, TreeSelection& selection, TreeExpansion& expansion)
     : document_(document), selection_(selection), expansion_(expansion) {}
 
-BookmarkItem* TreeCommands::newItem(bool asChild) {
+BookmarkItem* TreeCommands::newItem(bool asChild, bool folder) {
     const store::BookmarkTree& tree = document_.tree();
     BookmarkItem* focus = tree.currentItem();
     BookmarkItem* parent = focus == nullptr ? tree.root() : asChild ? focus : focus->parent();
     const int row = focus == nullptr || asChild ? -1 : focus->row() + 1;
-    BookmarkItem* created = document_.createItem({QStringLiteral("New Item")}, parent, row);
+    store::NewItem item{folder ? QStringLiteral("New Folder") : QStringLiteral("New Item")};
+    if (folder) {
+        item.imageOverride = store::kFolderImage;
+    }
+    BookmarkItem* created = document_.createItem(item, parent, row);
     if (created != nullptr) {
         expansion_.ensureShown(created);
         selection_.moveCaret(created);

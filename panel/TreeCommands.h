@@ -29,7 +29,8 @@ public:
     // A new item directly after the focused one (at the end of the top level without one), or as
     // the last child of the focused item; it is shown and gets the focus. None when it cannot be
     // made (the nesting limit hook hears when the limit is why).
-    store::BookmarkItem* newItem(bool asChild);
+    // A new link, or with `folder` a new empty folder, after the focused item or as its last child.
+    store::BookmarkItem* newItem(bool asChild, bool folder = false);
     // Deletes the marked items with their descendants; false when nothing is marked. A single
     // deleted item hands the focus to its next sibling, else its previous one.
     bool deleteMarked();

@@ -15,7 +15,9 @@
 #include "shell/CommandIcons.h"
 #include "shell/ExchangeCommands.h"
 #include "shell/StartRequest.h"
+#include "shell/UndoStepText.h"
 #include "store/BookmarkDocument.h"
+#include "store/UndoHistory.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>
@@ -57,7 +59,8 @@ const QString kPanelDockedKey = QStringLiteral("panel_docked");
 bool isPanelCommand(int id) {
     return (id >= command::kNewItem && id <= command::kMoveDown) || id == command::kHot || id == command::kSearch ||
            id == command::kAllItemsView || id == command::kHotItemsView || id == command::kLastItemsView ||
-           id == command::kVisit || id == command::kDesktopShortcut ||
+           id == command::kVisit || id == command::kDesktopShortcut || id == command::kNewFolder ||
+           id == command::kRename || id == command::kSelectAll ||
            (id >= command::kDefaultBrowser && id <= command::kLastBrowser);
 }
 
@@ -68,7 +71,7 @@ CMainFrame::CMainFrame(foundation::AppContext& context, store::BookmarkDocument&
     : QMainWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context), document_(document),
       messages_(messages), status_(foundation::StatusBlock::load(context.settings(), desktopSize())),
       view_(new panel::CMarkvaultFormView(document, context, icons, messages, this)),
-      actions_(new CommandActions(context, this)) {
+      actions_(new CommandActions(context, this)), history_(std::make_unique<store::UndoHistory>(document)) {
     setObjectName(QStringLiteral("mainFrame"));
     setCentralWidget(view_);
     setMinimumSize(kMinimumClientSize);
@@ -99,6 +102,7 @@ CMainFrame::CMainFrame(foundation::AppContext& context, store::BookmarkDocument&
     connect(view_, &panel::CMarkvaultFormView::statusTextChanged, this, &CMainFrame::refreshTitle);
     connect(view_, &panel::CMarkvaultFormView::statusMessage, this, &CMainFrame::showStatus);
     connect(&document_, &store::BookmarkDocument::modifiedChanged, this, &CMainFrame::updateCommandStates);
+    connect(history_.get(), &store::UndoHistory::changed, this, &CMainFrame::nameUndoSteps);
     connect(doc_.get(), &CMarkvaultDoc::titleChanged, this, &CMainFrame::refreshTitle);
     connect(doc_.get(), &CMarkvaultDoc::recentFilesChanged, this, &CMainFrame::fillRecentFiles);
     connect(&context_, &foundation::AppContext::textsChanged, this, &CMainFrame::retranslate);
@@ -145,6 +149,10 @@ void CMainFrame::buildMenus() {
     }
     fillRecentFiles();
 
+    editMenu_ = menuBar()->addMenu(QString());
+    add(editMenu_, {command::kUndo, command::kRedo, 0, command::kDelete, command::kRename, 0, command::kNewItem,
+                    command::kNewFolder, 0, command::kSelectAll, command::kFind});
+
     toolsMenu_ = menuBar()->addMenu(QString());
     toolsMenu_->addAction(actions_->action(command::kSettings));
     languageMenu_ = toolsMenu_->addMenu(QString());
@@ -166,7 +174,7 @@ void CMainFrame::buildMenus() {
     helpMenu_ = menuBar()->addMenu(QString());
     add(helpMenu_, {command::kHelp, command::kLicense, command::kAbout});
 
-    for (QMenu* menu : {fileMenu_, toolsMenu_, viewMenu_, helpMenu_}) {
+    for (QMenu* menu : {fileMenu_, editMenu_, toolsMenu_, viewMenu_, helpMenu_}) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
     }
 }
@@ -248,6 +256,7 @@ void CMainFrame::fillRecentFiles() {
 
 void CMainFrame::retranslate() {
     fileMenu_->setTitle(context_.text(foundation::Text::MenuFile));
+    editMenu_->setTitle(context_.text(foundation::Text::MenuEdit));
     toolsMenu_->setTitle(context_.text(foundation::Text::MenuTools));
     viewMenu_->setTitle(context_.text(foundation::Text::MenuView));
     helpMenu_->setTitle(context_.text(foundation::Text::MenuHelp));
@@ -257,6 +266,7 @@ void CMainFrame::retranslate() {
     toolbarMenu_->setTitle(context_.text(foundation::Text::MenuToolbar));
     lastListButton_->setText(context_.text(foundation::Text::MenuImportLastListButton));
     actions_->retranslate();
+    nameUndoSteps();
     searchBox_->setPlaceholderText(context_.text(foundation::Text::PanelSearchPrompt));
     view_->retranslate();
     showStatus(QString());
@@ -265,9 +275,10 @@ void CMainFrame::retranslate() {
 
 void CMainFrame::updateCommandStates() {
     for (const int id :
-         {command::kNewItem, command::kNewChildItem, command::kEdit, command::kDelete, command::kExpandAll,
-          command::kCollapseAll, command::kMoveLeft, command::kMoveRight, command::kMoveUp, command::kMoveDown,
-          command::kHot, command::kAllItemsView, command::kHotItemsView, command::kLastItemsView, command::kReload}) {
+         {command::kNewItem, command::kNewChildItem, command::kNewFolder, command::kRename, command::kSelectAll,
+          command::kEdit, command::kDelete, command::kExpandAll, command::kCollapseAll, command::kMoveLeft,
+          command::kMoveRight, command::kMoveUp, command::kMoveDown, command::kHot, command::kAllItemsView,
+          command::kHotItemsView, command::kLastItemsView, command::kReload}) {
         const panel::CommandAvailability state = view_->availability(id);
         QAction* action = actions_->action(id);
         action->setEnabled(state.enabled);
@@ -276,6 +287,7 @@ void CMainFrame::updateCommandStates() {
         }
     }
     actions_->action(command::kSave)->setEnabled(document_.isModified());
+    nameUndoSteps();
     actions_->action(command::kStatusBar)->setChecked(statusBar()->isVisibleTo(this));
     actions_->action(command::kMainToolbar)->setChecked(mainBar_->isVisibleTo(this));
     actions_->action(command::kEditToolbar)->setChecked(editBar_->isVisibleTo(this));
@@ -313,7 +325,7 @@ void CMainFrame::showStatus(const QString& text) {
 void CMainFrame::executeCommand(int id) {
     if (isPanelCommand(id)) {
         view_->execute(id);
-    } else if (!runFrameCommand(id) && !runToolsCommand(id) && !runViewCommand(id)) {
+    } else if (!runFrameCommand(id) && !runEditCommand(id) && !runToolsCommand(id) && !runViewCommand(id)) {
         return;
     }
     updateCommandStates();
@@ -357,6 +369,37 @@ bool CMainFrame::runFrameCommand(int id) {
     default:
         return false;
     }
+}
+
+bool CMainFrame::runEditCommand(int id) {
+    switch (id) {
+    case command::kUndo:
+        history_->undo();
+        return true;
+    case command::kRedo:
+        history_->redo();
+        return true;
+    case command::kFind:
+        showPanel();
+        searchBox_->setFocus();
+        searchBox_->selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::nameUndoSteps() {
+    const std::optional<store::StepName> undo = history_->undoName();
+    const std::optional<store::StepName> redo = history_->redoName();
+    QAction* undoAction = actions_->action(command::kUndo);
+    QAction* redoAction = actions_->action(command::kRedo);
+    undoAction->setEnabled(undo.has_value());
+    redoAction->setEnabled(redo.has_value());
+    undoAction->setText(undo ? context_.text(foundation::Text::MenuUndoStep).arg(stepText(context_.texts(), *undo))
+                             : context_.text(foundation::Text::MenuUndo));
+    redoAction->setText(redo ? context_.text(foundation::Text::MenuRedoStep).arg(stepText(context_.texts(), *redo))
+                             : context_.text(foundation::Text::MenuRedo));
 }
 
 bool CMainFrame::runToolsCommand(int id) {

@@ -24,7 +24,8 @@ class CMarkvaultFormView;
 } // namespace mv::panel
 namespace mv::store {
 class BookmarkDocument;
-}
+class UndoHistory;
+} // namespace mv::store
 
 namespace mv::foundation {
 class AppContext;
@@ -78,6 +79,8 @@ public:
 
     panel::CMarkvaultFormView& view() { return *view_; }
     CMarkvaultDoc& doc() { return *doc_; }
+    // The open database's changes, for Undo and Redo.
+    store::UndoHistory& history() { return *history_; }
     CommandActions& actions() { return *actions_; }
     store::BookmarkDocument& document() { return document_; }
     ExchangeCommands& exchangeCommands() { return *exchange_; }
@@ -148,6 +151,9 @@ private:
     void commonEnding();
     void storeWindowState();
     bool runFrameCommand(int command);
+    bool runEditCommand(int command);
+    // Undo and Redo name the step they take.
+    void nameUndoSteps();
     bool runToolsCommand(int command);
     bool runViewCommand(int command);
     void openWebPage(foundation::WebPage page);
@@ -160,6 +166,7 @@ private:
     foundation::StatusBlock status_;
     panel::CMarkvaultFormView* view_;
     CommandActions* actions_;
+    std::unique_ptr<store::UndoHistory> history_;
     std::unique_ptr<CMarkvaultDoc> doc_;
     std::unique_ptr<ExchangeCommands> exchange_;
     std::unique_ptr<FirstStartImport> firstImport_;
@@ -168,6 +175,7 @@ private:
     QToolBar* editBar_ = nullptr;
     QToolBar* searchBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QMenu* toolsMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;

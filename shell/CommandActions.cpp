@@ -74,6 +74,12 @@ const std::array kRows{
     Row{command::kExpandAll, {}, TooltipExpandAll},
     Row{command::kCollapseAll, {}, TooltipCollapseAll},
     Row{command::kSearch, {}, TooltipSearch},
+    Row{command::kUndo, MenuUndo, {}},
+    Row{command::kRedo, MenuRedo, {}},
+    Row{command::kRename, MenuRename, {}},
+    Row{command::kNewFolder, MenuNewFolder, {}},
+    Row{command::kSelectAll, MenuSelectAll, {}},
+    Row{command::kFind, MenuFind, {}},
 };
 // clang-format on
 
@@ -99,17 +105,44 @@ const Row* rowOf(int id) {
     return found == kRows.end() ? nullptr : found;
 }
 
-std::optional<QKeySequence> shortcutOf(int id) {
+// The keys of the commands, all of them shown in the menus. Keys that mean something inside the
+// panel's own controls (Delete in the search box, Ctrl+Z in a title being renamed) are the
+// controls' while they have the focus.
+QList<QKeySequence> shortcutsOf(int id) {
     switch (id) {
     case command::kFileNew:
-        return QKeySequence(Qt::CTRL | Qt::Key_N);
+        return {QKeySequence(Qt::CTRL | Qt::Key_N)};
     case command::kFileOpen:
-        return QKeySequence(Qt::CTRL | Qt::Key_O);
+        return {QKeySequence(Qt::CTRL | Qt::Key_O)};
     case command::kSave:
-        return QKeySequence(Qt::CTRL | Qt::Key_S);
+        return {QKeySequence(Qt::CTRL | Qt::Key_S)};
+    case command::kUndo:
+        return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    case command::kRedo:
+        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    case command::kRename:
+        return {QKeySequence(Qt::Key_F2)};
+    case command::kSelectAll:
+        return {QKeySequence(Qt::CTRL | Qt::Key_A)};
+    case command::kFind:
+        return {QKeySequence(Qt::CTRL | Qt::Key_F)};
+    case command::kDelete:
+        return {QKeySequence(Qt::Key_Delete)};
+    case command::kNewItem:
+        return {QKeySequence(Qt::Key_Insert)};
     default:
-        return std::nullopt;
+        return {};
     }
+}
+
+// Keys the tree already takes itself: the menus show them, but the action does not listen for them.
+bool keyOfTheTree(int id) {
+    return id == command::kDelete || id == command::kNewItem;
+}
+
+// Keys that work wherever the program's windows are; the rest only while the panel has the focus.
+bool programWide(int id) {
+    return id == command::kFileNew || id == command::kFileOpen || id == command::kSave;
 }
 
 } // namespace
@@ -126,10 +159,15 @@ void CommandActions::make(int command, QWidget* owner) {
     auto* action = new QAction(owner);
     action->setData(command);
     action->setCheckable(isCheckable(command));
-    if (const std::optional<QKeySequence> keys = shortcutOf(command)) {
-        action->setShortcut(*keys);
-        action->setShortcutContext(Qt::ApplicationShortcut);
-        owner->addAction(action);
+    if (const QList<QKeySequence> keys = shortcutsOf(command); !keys.isEmpty()) {
+        action->setShortcuts(keys);
+        if (keyOfTheTree(command)) {
+            // Shown in the menus; the tree takes the key itself, where it means its own command.
+            action->setShortcutContext(Qt::WidgetShortcut);
+        } else {
+            action->setShortcutContext(programWide(command) ? Qt::ApplicationShortcut : Qt::WindowShortcut);
+            owner->addAction(action);
+        }
     }
     connect(action, &QAction::triggered, this, [this, command] { Q_EMIT triggered(command); });
     actions_[command] = action;

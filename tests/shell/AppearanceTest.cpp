@@ -128,7 +128,7 @@ TEST_F(AppearanceTest, ALoadedLanguageReachesEveryOpenWindowAndMissingTextsStayB
     EXPECT_TRUE(capture->floatWindow()->toolTip().contains(ours(Text::TooltipFloatGrab)));
     EXPECT_TRUE(capture->tray().tooltip().contains(ours(Text::TooltipTrayGrab)));
     const int language = foundation::systemLanguageId();
-    EXPECT_EQ(menuTitle(1), foundation::builtInText(Text::MenuTools, language)) << "not in the file: built in";
+    EXPECT_EQ(menuTitle(2), foundation::builtInText(Text::MenuTools, language)) << "not in the file: built in";
     EXPECT_TRUE(capture->floatWindow()->toolTip().contains(foundation::builtInText(Text::TooltipFloatOpen, language)));
 
     frame->executeCommand(command::kLanguageDefault);

@@ -1,5 +1,6 @@
 #include "foundation/AppMessage.h"
 #include "panel/CMarkvaultFormView.h"
+#include "panel/CMultiTree.h"
 #include "panel/PanelTestSupport.h"
 #include "panel/TreeCommandIds.h"
 #include "shell/CMainFrame.h"
@@ -9,6 +10,7 @@
 #include "shell/StartRequest.h"
 #include "store/BookmarkDocument.h"
 #include "store/TreeTestSupport.h"
+#include "store/UndoHistory.h"
 #include "support/MutableTree.h"
 #include "support/WaitUntil.h"
 #include "widgets/MessageBoxes.h"
@@ -235,7 +237,7 @@ TEST_F(MainWindowTest, ThePropertyDialogsHeaderReplacesTheDocuments) {
 
 TEST_F(MainWindowTest, MenusHaveTheirEntriesInOrder) {
     const QList<QAction*> menus = frame->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
+    ASSERT_EQ(menus.size(), 5);
     auto ids = [](const QMenu* menu) {
         std::vector<int> out;
         for (const QAction* action : menu->actions()) {
@@ -249,16 +251,58 @@ TEST_F(MainWindowTest, MenusHaveTheirEntriesInOrder) {
               (std::vector<int>{command::kFileNew, command::kFileOpen, command::kSave, command::kFileSaveAs,
                                 command::kReload, 0, command::kDatabaseProperty, 0}));
     EXPECT_EQ(file.back(), command::kExit);
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Edit"));
     EXPECT_EQ(ids(menus[1]->menu()),
+              (std::vector<int>{command::kUndo, command::kRedo, 0, command::kDelete, command::kRename, 0,
+                                command::kNewItem, command::kNewFolder, 0, command::kSelectAll, command::kFind}));
+    EXPECT_EQ(ids(menus[2]->menu()),
               (std::vector<int>{command::kSettings, -1, -1, 0, command::kGrabLink, command::kCheckForUpdate, 0, -1,
                                 command::kExport, 0, command::kFindDuplicated, command::kFindBrokenLinks}));
-    EXPECT_EQ(ids(menus[2]->menu()),
+    EXPECT_EQ(ids(menus[3]->menu()),
               (std::vector<int>{command::kStatusBar, command::kFloatWindow, -1, 0, command::kAllItemsView,
                                 command::kHotItemsView, command::kLastItemsView, 0, command::kClassicMode}));
-    EXPECT_EQ(ids(menus[3]->menu()), (std::vector<int>{command::kHelp, command::kLicense, command::kAbout}));
+    EXPECT_EQ(ids(menus[4]->menu()), (std::vector<int>{command::kHelp, command::kLicense, command::kAbout}));
     EXPECT_EQ(frame->actions().action(command::kSave)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The Edit menu shows the keys that work in the panel.
+    EXPECT_EQ(
+        frame->actions().action(command::kRedo)->shortcuts(),
+        (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_EQ(frame->actions().action(command::kDelete)->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(frame->actions().tooltip(command::kFileOpen), QStringLiteral("Open a Markvault Database"));
     EXPECT_EQ(frame->actions().tooltip(command::kFileSaveAs), QStringLiteral("Markvault"));
+}
+
+// Undo and Redo name the step they take, and the panel's keys reach them.
+TEST_F(MainWindowTest, UndoAndRedoNameTheirStepAndTakeItBackAndAgain) {
+    addLink("A");
+    addLink("B");
+    frame->history().clear();
+    QAction* undo = frame->actions().action(command::kUndo);
+    QAction* redo = frame->actions().action(command::kRedo);
+    frame->updateCommandStates();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+
+    document.deleteItems({document.tree().root()->child(0), document.tree().root()->child(1)});
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Delete 2 items"));
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->view().tree().setFocus();
+    QTest::keyClick(frame->view().tree().viewport(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document.tree().itemCount(), 2) << "Ctrl+Z in the panel";
+    EXPECT_EQ(redo->text(), QStringLiteral("Redo Delete 2 items"));
+    QTest::keyClick(frame->view().tree().viewport(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(document.tree().itemCount(), 0) << "Ctrl+Y";
+    frame->executeCommand(command::kUndo);
+    EXPECT_EQ(document.tree().itemCount(), 2);
+
+    frame->executeCommand(command::kNewFolder);
+    ASSERT_EQ(document.tree().itemCount(), 3);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Add 1 item"));
+
+    doc().newDocument();
+    EXPECT_FALSE(undo->isEnabled()) << "no undo reaches into another database";
 }
 
 // Each HTML dialog opens where the last HTML file was chosen, import or export alike.
