@@ -187,7 +187,8 @@ void CheckDialog::setTexts() {
     caption_->setText(context_.text(broken ? Text::PanelBrokenList : Text::PanelDuplicatesList));
     first_->setText(context_.text(broken ? Text::PanelCheckStop : Text::PanelDuplicatesClearAndDone));
     done_->setText(context_.text(broken ? Text::PanelCheckDone : Text::PanelDuplicatesDone));
-    clearEmpty_->setText(context_.text(Text::PanelClearEmptyAfterCheck));
+    // The box says how many items it would take away, so that nobody loses folders unawares.
+    clearEmpty_->setText(context_.text(Text::PanelClearEmptyCount).arg(store::countEmptyBookmarks(document_)));
     if (broken) {
         header_->setText(context_.text(Text::CheckHeaderOpened));
     }

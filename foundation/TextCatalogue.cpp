@@ -190,6 +190,7 @@ constexpr TextEntry kTexts[] = {
     {PanelTooltipShowsLogin, P, 124, u"Show the login name and password in tooltips",
      u"在工具提示中显示登录名和密码"},
     {PanelReopenLastDatabase, P, 0, u"Open the last database at start", u"启动时打开上次使用的数据库", "reopen_last_database"},
+    {PanelClearEmptyCount, P, 0, u"Clear %1 empty bookmarks when done", u"完成后清除 %1 个空书签", "clear_empty_count"},
 
     {MessageNewVersion, G, 3, u"A new version is available: version", u"新版 Markvault"},
     {MessageNewVersionQuestion, G, 4, u"— do you want to download it?", u"已发布，要下载吗？"},

@@ -187,6 +187,7 @@ enum class Text {
     PanelSelectedItems,
     PanelTooltipShowsLogin,
     PanelReopenLastDatabase,
+    PanelClearEmptyCount,
 
     // Message boxes
     MessageNewVersion,

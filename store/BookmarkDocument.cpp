@@ -133,15 +133,17 @@ BookmarkItem* BookmarkDocument::createItem(const NewItem& item, BookmarkItem* pa
     }
     BookmarkItem* created = nullptr;
     const std::uint32_t parentHandle = parent->handle();
-    perform(std::make_shared<AddItemsCommand>([&](BookmarkTree& tree) {
-        created = tree.createItem(item, tree.itemForHandle(parentHandle), row);
-        return created != nullptr;
-    }));
+    perform(std::make_shared<AddItemsCommand>(
+        [&](BookmarkTree& tree) {
+            created = tree.createItem(item, tree.itemForHandle(parentHandle), row);
+            return created != nullptr;
+        },
+        item.imageOverride == kFolderImage ? StepKind::NewFolder : StepKind::Add));
     return created;
 }
 
-bool BookmarkDocument::addItems(const std::function<bool(BookmarkTree&)>& add) {
-    return perform(std::make_shared<AddItemsCommand>(add));
+bool BookmarkDocument::addItems(const std::function<bool(BookmarkTree&)>& add, StepKind kind) {
+    return perform(std::make_shared<AddItemsCommand>(add, kind));
 }
 
 bool BookmarkDocument::renameItem(BookmarkItem* item, const QString& title) {
@@ -191,7 +193,7 @@ bool BookmarkDocument::moveItems(const std::vector<BookmarkItem*>& items, Bookma
     return perform(std::make_shared<MoveItemsCommand>(std::move(moves)));
 }
 
-void BookmarkDocument::deleteItems(const std::vector<BookmarkItem*>& items) {
+void BookmarkDocument::deleteItems(const std::vector<BookmarkItem*>& items, StepKind kind) {
     std::vector<std::uint32_t> handles;
     for (const BookmarkItem* item : items) {
         if (tree_.ownsItem(item) && !item->isRoot()) {
@@ -204,7 +206,7 @@ void BookmarkDocument::deleteItems(const std::vector<BookmarkItem*>& items) {
     if (handles.size() > kAnnouncedOneByOne) {
         bulk.emplace(tree_);
     }
-    perform(std::make_shared<DeleteItemsCommand>(std::move(handles)));
+    perform(std::make_shared<DeleteItemsCommand>(std::move(handles), kind));
 }
 
 void BookmarkDocument::setAllExpanded(bool expanded) {

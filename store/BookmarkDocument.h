@@ -73,13 +73,13 @@ public:
     // The commands the windows and the command-line tool use.
     BookmarkItem* createItem(const NewItem& item, BookmarkItem* parent, int row = -1);
     // Runs `add` (an import) as one command; false, with nothing added, when it fails.
-    bool addItems(const std::function<bool(BookmarkTree&)>& add);
+    bool addItems(const std::function<bool(BookmarkTree&)>& add, StepKind kind = StepKind::Import);
     bool renameItem(BookmarkItem* item, const QString& title);
     bool editRecord(BookmarkItem* item, const RecordEdit& edit);
     // Moves the items, in order, so that they stand together before `before` below `parent`
     // (`before` none: at the end). Nothing moves when any of them cannot.
     bool moveItems(const std::vector<BookmarkItem*>& items, BookmarkItem* parent, const BookmarkItem* before = nullptr);
-    void deleteItems(const std::vector<BookmarkItem*>& items);
+    void deleteItems(const std::vector<BookmarkItem*>& items, StepKind kind = StepKind::Delete);
     void setAllExpanded(bool expanded);
     bool setHot(BookmarkItem* item, bool hot, int row = -1);
     // One more visit, now. Not a command (nobody takes a visit back) and not by itself a reason to

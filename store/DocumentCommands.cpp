@@ -74,6 +74,7 @@ bool AddItemsCommand::apply(BookmarkDocument& document) {
         added_.clear();
         return false;
     }
+    addedCount_ = static_cast<int>(records.size()) - before;
     return true;
 }
 

@@ -61,28 +61,33 @@ class AddItemsCommand : public DocumentCommand {
 public:
     // `add` creates items through the tree and says whether it succeeded; on failure whatever it
     // added is taken out again.
-    explicit AddItemsCommand(std::function<bool(BookmarkTree&)> add) : add_(std::move(add)) {}
+    explicit AddItemsCommand(std::function<bool(BookmarkTree&)> add, StepKind kind = StepKind::Add)
+        : add_(std::move(add)), kind_(kind) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
-    StepName name() const override { return {StepKind::Add, static_cast<int>(added_.size())}; }
+    StepName name() const override { return {kind_, addedCount_}; }
     // The topmost items the command added, in the order they were made.
     const std::vector<std::uint32_t>& added() const { return added_; }
 
 private:
     std::function<bool(BookmarkTree&)> add_;
+    StepKind kind_;
     std::vector<std::uint32_t> added_;
+    int addedCount_ = 0; // with the items inside the added folders
     std::optional<DetachedItems> detached_;
 };
 
 class DeleteItemsCommand : public DocumentCommand {
 public:
-    explicit DeleteItemsCommand(std::vector<std::uint32_t> handles) : handles_(std::move(handles)) {}
+    explicit DeleteItemsCommand(std::vector<std::uint32_t> handles, StepKind kind = StepKind::Delete)
+        : handles_(std::move(handles)), kind_(kind) {}
     bool apply(BookmarkDocument& document) override;
     void revert(BookmarkDocument& document) override;
-    StepName name() const override { return {StepKind::Delete, static_cast<int>(handles_.size())}; }
+    StepName name() const override { return {kind_, static_cast<int>(handles_.size())}; }
 
 private:
     std::vector<std::uint32_t> handles_;
+    StepKind kind_;
     DetachedItems detached_;
 };
 

@@ -67,6 +67,13 @@ bool markEmpty(BookmarkItem* item, std::vector<BookmarkItem*>& topmost, int& cou
 
 } // namespace
 
+int countEmptyBookmarks(const BookmarkDocument& document) {
+    std::vector<BookmarkItem*> topmost;
+    int count = 0;
+    markEmpty(document.tree().root(), topmost, count);
+    return count;
+}
+
 int clearEmptyBookmarks(BookmarkDocument& document) {
     std::vector<BookmarkItem*> topmost;
     int count = 0;
@@ -74,7 +81,7 @@ int clearEmptyBookmarks(BookmarkDocument& document) {
     if (topmost.empty()) {
         return 0;
     }
-    document.deleteItems(topmost);
+    document.deleteItems(topmost, StepKind::ClearEmpty);
     return count;
 }
 

@@ -21,6 +21,8 @@ std::vector<const BookmarkRecord*> findDuplicates(const BookmarkTree& tree);
 // Deletes every item without an address and without children, and every folder left empty by
 // that, up to the top level, as one document command. Returns the number of items removed.
 int clearEmptyBookmarks(BookmarkDocument& document);
+// How many items clearEmptyBookmarks() would remove now.
+int countEmptyBookmarks(const BookmarkDocument& document);
 
 // Title or address containing a text, any case, read in place from a record's slots (an address
 // only where the record has one). Most searches and most slots are plain ASCII: those are folded

@@ -289,6 +289,8 @@ TEST_F(CheckDialogTest, LeavingClearsTheEmptyBookmarksWhenTicked) {
         context->set().clearEmptyAfterCheck = c.ticked ? 0 : 1;
 
         const auto dialog = openDialog(CheckMode::Duplicates);
+        EXPECT_EQ(dialog->clearEmpty().text(), QStringLiteral("Clear 2 empty bookmarks when done"))
+            << "the folder and the empty link in it";
         dialog->clearEmpty().setChecked(c.ticked);
         const std::string how = c.how;
         if (how == "first button") {

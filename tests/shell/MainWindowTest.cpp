@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, UndoAndRedoNameTheirStepAndTakeItBackAndAgain) {
 
     frame->executeCommand(command::kNewFolder);
     ASSERT_EQ(document.tree().itemCount(), 3);
-    EXPECT_EQ(undo->text(), QStringLiteral("Undo Add 1 item"));
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo New folder"));
 
     doc().newDocument();
     EXPECT_FALSE(undo->isEnabled()) << "no undo reaches into another database";

@@ -1,6 +1,7 @@
 #include "store/UndoHistory.h"
 
 #include "store/BookmarkDocument.h"
+#include "store/TreeOperations.h"
 #include "store/TreeTestSupport.h"
 #include "support/MutableTree.h"
 #include "support/TestHome.h"
@@ -94,6 +95,27 @@ TEST_F(UndoHistoryTest, EveryKindOfChangeGoesBackAndComesAgainByteForByte) {
         history.undo();
         history.clear();
     }
+}
+
+// The check dialog's clean-up and an import are one step each, named for what the user did.
+TEST_F(UndoHistoryTest, ImportsAndClearingEmptyBookmarksAreOneNamedStepEach) {
+    document.createItem({QStringLiteral("Folder"), kNoFingerprint, {}, kFolderImage}, document.tree().root());
+    document.createItem({QStringLiteral("Empty")}, byTitle(document, "Folder"));
+    const QByteArray before = fileImage(document);
+    ASSERT_EQ(clearEmptyBookmarks(document), 2);
+    EXPECT_EQ(history.undoName(), (StepName{StepKind::ClearEmpty, 1}));
+    history.undo();
+    EXPECT_EQ(fileImage(document), before);
+
+    document.addItems([](BookmarkTree& tree) {
+        BookmarkItem* folder =
+            tree.createItem({QStringLiteral("Imported"), kNoFingerprint, {}, kFolderImage}, tree.root());
+        for (int n = 0; n < 3; ++n) {
+            tree.createItem({QStringLiteral("L%1").arg(n), 1, QStringLiteral("https://l.test/%1").arg(n)}, folder);
+        }
+        return true;
+    });
+    EXPECT_EQ(history.undoName(), (StepName{StepKind::Import, 4})) << "the folder and its links";
 }
 
 TEST_F(UndoHistoryTest, AnActIsOneStepUnderItsName) {
