@@ -656,6 +656,9 @@ void CMultiTree::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     if (event->buttons() == Qt::NoButton) {
+        if (renameTimer_.isActive() && hitTest(position).item != itemFor(renameCandidate_)) {
+            renameTimer_.stop(); // the pointer left the item the click was on
+        }
         QTreeView::mouseMoveEvent(event); // hot tracking
     }
 }
@@ -786,7 +789,19 @@ bool CMultiTree::viewportEvent(QEvent* event) {
         showTooltip(static_cast<QHelpEvent*>(event));
         return true;
     }
+    if (event->type() == QEvent::Leave) {
+        renameTimer_.stop(); // the pointer went away from the item the click was on
+    }
     return QTreeView::viewportEvent(event);
+}
+
+bool CMultiTree::event(QEvent* event) {
+    // A rename nobody asked for any more: whatever is typed after a click (a command key, a
+    // shortcut, text) is meant for what it does, never for a title editor opening under it.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        renameTimer_.stop();
+    }
+    return QTreeView::event(event);
 }
 
 void CMultiTree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {

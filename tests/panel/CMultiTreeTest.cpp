@@ -544,6 +544,49 @@ TEST_F(CMultiTreeTest, ASecondSlowClickOnTheFocusedLabelEditsTheTitle) {
     EXPECT_EQ(openEditor()->text(), QStringLiteral("B"));
 }
 
+// Whatever the user does after the second click, before the rename delay is up, means that the
+// title is not to be edited: no editor opens over it, and what is typed never lands in it.
+TEST_F(CMultiTreeTest, AnythingDoneAfterTheSecondClickCancelsTheRename) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int itemsAdded;
+    };
+    const Case cases[] = {
+        {"Insert", [this] { QTest::keyClick(view.get(), Qt::Key_Insert); }, 1},
+        {"a typed letter", [this] { QTest::keyClick(view.get(), Qt::Key_X); }, 0},
+        {"the pointer onto another item", [this] { pointer.move(at("C", Region::Label)); }, 0},
+        {"the pointer out of the tree",
+         [this] {
+             QEvent leave(QEvent::Leave);
+             QApplication::sendEvent(viewport(), &leave);
+         },
+         0},
+    };
+    // The panel carries out the commands the tree's keys ask for.
+    QObject::connect(view.get(), &panel::CMultiTree::commandRequested, view.get(),
+                     [this](int id) { view->execute(id); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->focusItem(item("A"));
+        const int before = document.tree().itemCount();
+        pointer.click(at("B", Region::Label));
+        pointer.click(at("B", Region::Label));
+        c.act();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QLineEdit* editor = openEditor();
+        EXPECT_TRUE(editor == nullptr || editor->text() != QStringLiteral("B")) << "no editor over B";
+        EXPECT_NE(item("B"), nullptr) << "B keeps its title";
+        EXPECT_EQ(document.tree().itemCount(), before + c.itemsAdded);
+        if (editor != nullptr) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        if (store::BookmarkItem* added = item("New Item")) {
+            document.deleteItems({added});
+        }
+    }
+}
+
 TEST_F(CMultiTreeTest, WhileATitleIsEditedCtrlKeysBelongToTheEditBox) {
     QWidget frame;
     QAction save;
