@@ -9,6 +9,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace mv::panel {
 
@@ -17,6 +19,7 @@ using store::BookmarkItem;
 namespace {
 
 constexpr int kIconSize = 16;
+constexpr int kEmblemSize = 9;
 constexpr int kIconLeft = 2;
 constexpr int kLabelGap = 3;
 constexpr int kTextPadding = 3;
@@ -61,6 +64,31 @@ QColor unfocusedHighlight(const QPalette& palette) {
 
 } // namespace
 
+QRect hotEmblemRect(const QRect& icon) {
+    return {icon.right() + 1 - kEmblemSize, icon.bottom() + 1 - kEmblemSize, kEmblemSize, kEmblemSize};
+}
+
+// A gold star with a dark rim on the icon's lower right corner: its own colours, so that it reads on
+// every skin's background, light or dark.
+void paintHotEmblem(QPainter& painter, const QRect& icon) {
+    const QRectF box = hotEmblemRect(icon);
+    const QPointF centre = box.center();
+    const double outer = box.width() / 2.0;
+    const double inner = outer * 0.45;
+    QPolygonF star;
+    for (int point = 0; point < 10; ++point) {
+        const double radius = point % 2 == 0 ? outer : inner;
+        const double angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
+        star << QPointF(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kHotEmblemRim, 1.0));
+    painter.setBrush(kHotEmblemFill);
+    painter.drawPolygon(star);
+    painter.restore();
+}
+
 TreeItemDelegate::TreeItemDelegate(const store::BookmarkTree& tree, const BookmarkTreeModel& model,
                                    const widgets::IconList& icons, QObject* parent)
     : QStyledItemDelegate(parent), tree_(tree), model_(model), icons_(icons) {}
@@ -94,6 +122,9 @@ void TreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     painter->save();
     icons_.icon(item->image()).paint(painter, parts.icon);
+    if (item->record() != nullptr && item->record()->hot == 1) {
+        paintHotEmblem(*painter, parts.icon);
+    }
     if (highlighted) {
         painter->fillRect(parts.label, strong ? option.palette.color(QPalette::Active, QPalette::Highlight)
                                               : unfocusedHighlight(option.palette));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QRect>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -14,6 +16,12 @@ class IconList;
 } // namespace mv::widgets
 
 namespace mv::panel {
+
+// The mark of a hot item on its icon in the tree, and where it goes on an icon.
+inline constexpr QColor kHotEmblemFill{0xf5, 0xb4, 0x00};
+inline constexpr QColor kHotEmblemRim{0x5a, 0x3e, 0x00};
+QRect hotEmblemRect(const QRect& icon);
+void paintHotEmblem(QPainter& painter, const QRect& icon);
 
 class BookmarkTreeModel;
 

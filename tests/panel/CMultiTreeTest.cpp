@@ -4,6 +4,7 @@
 #include "panel/TreeCommandState.h"
 #include "panel/TreeContextMenu.h"
 #include "panel/TreeDragController.h"
+#include "panel/TreeItemDelegate.h"
 #include "panel/TreeRubberBand.h"
 #include "panel/TreeWidgetSupport.h"
 #include "store/TreeTestSupport.h"
@@ -584,6 +585,24 @@ TEST_F(CMultiTreeTest, AnythingDoneAfterTheSecondClickCancelsTheRename) {
         if (store::BookmarkItem* added = item("New Item")) {
             document.deleteItems({added});
         }
+    }
+}
+
+// A hot item shows it in the tree, whatever the skin makes of the background.
+TEST_F(CMultiTreeTest, HotItemsCarryAStarOnTheirIcon) {
+    document.setHot(item("B"), true);
+    view->resize(300, 300);
+    for (const char* sheet : {"", "QTreeView { background: #1e2227; color: #e6e6e6; }"}) {
+        SCOPED_TRACE(sheet);
+        view->setStyleSheet(QString::fromLatin1(sheet));
+        const QImage shot = view->viewport()->grab().toImage();
+        const auto emblemCentre = [&](const char* title) {
+            const QRect area = view->visualRect(view->indexOf(item(title)));
+            const auto parts = panel::TreeItemDelegate::layout(area, view->fontMetrics(), item(title)->title());
+            return shot.pixelColor(panel::hotEmblemRect(parts.icon).center());
+        };
+        EXPECT_EQ(emblemCentre("B"), panel::kHotEmblemFill);
+        EXPECT_NE(emblemCentre("C"), panel::kHotEmblemFill) << "only hot items";
     }
 }
 
