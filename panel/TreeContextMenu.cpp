@@ -23,20 +23,45 @@ constexpr Entry kSeparator{0, Text::TreeMenuVisit};
 // Entries up to the browser submenu, which comes before "Desktop shortcut". There is no "Set as
 // home page": no browser start page of another program is ours to change.
 constexpr std::array kItemEntries{
-    Entry{command::kVisit, Text::TreeMenuVisit},   Entry{command::kEdit, Text::TreeMenuEdit},
-    Entry{command::kDelete, Text::TreeMenuDelete}, kSeparator,
+    Entry{command::kVisit, Text::TreeMenuVisit},
+    Entry{command::kEdit, Text::TreeMenuEdit},
+    Entry{command::kDelete, Text::TreeMenuDelete},
+    Entry{command::kRename, Text::MenuRename},
+    kSeparator,
     Entry{command::kHot, Text::TreeMenuSignHot},
 };
 constexpr Entry kDesktopShortcut{command::kDesktopShortcut, Text::TreeMenuDesktopShortcut};
 
 constexpr std::array kSpaceEntries{
+    Entry{command::kUndo, Text::MenuUndo},
+    Entry{command::kRedo, Text::MenuRedo},
+    kSeparator,
     Entry{command::kNewItem, Text::TreeMenuNewItem},
     Entry{command::kNewChildItem, Text::TreeMenuNewChildItem},
+    Entry{command::kNewFolder, Text::MenuNewFolder},
     kSeparator,
     Entry{command::kFontSettings, Text::TreeMenuFontSettings},
     Entry{command::kExpandAll, Text::TreeMenuExpandAll},
     Entry{command::kCollapseAll, Text::TreeMenuCollapseAll},
 };
+
+// The keys the menus name, as the Edit menu does; the panel's keys carry the commands out.
+QKeySequence keysOf(int command) {
+    switch (command) {
+    case command::kDelete:
+        return QKeySequence(Qt::Key_Delete);
+    case command::kRename:
+        return QKeySequence(Qt::Key_F2);
+    case command::kNewItem:
+        return QKeySequence(Qt::Key_Insert);
+    case command::kUndo:
+        return QKeySequence(Qt::CTRL | Qt::Key_Z);
+    case command::kRedo:
+        return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    default:
+        return {};
+    }
+}
 
 QAction* addEntry(QMenu& menu, const Entry& entry) {
     if (entry.command == 0) {
@@ -44,6 +69,9 @@ QAction* addEntry(QMenu& menu, const Entry& entry) {
     }
     QAction* action = menu.addAction(QString());
     action->setData(entry.command);
+    action->setShortcut(keysOf(entry.command));
+    // Shown only: the menu is open for one choice, and the keys are the panel's.
+    action->setShortcutContext(Qt::WidgetShortcut);
     return action;
 }
 

@@ -317,15 +317,18 @@ std::vector<int> commandsOf(const QMenu& menu) {
 
 TEST_F(CMultiTreeTest, ContextMenusCarryTheirCommandsAndTexts) {
     auto& menus = *view->findChild<panel::TreeContextMenu*>();
-    EXPECT_EQ(commandsOf(menus.itemMenu()), (std::vector<int>{command::kVisit, command::kEdit, command::kDelete, 0,
-                                                              command::kHot, -1, command::kDesktopShortcut}));
-    EXPECT_EQ(commandsOf(menus.spaceMenu()),
-              (std::vector<int>{command::kNewItem, command::kNewChildItem, 0, command::kFontSettings,
-                                command::kExpandAll, command::kCollapseAll}));
+    EXPECT_EQ(commandsOf(menus.itemMenu()),
+              (std::vector<int>{command::kVisit, command::kEdit, command::kDelete, command::kRename, 0, command::kHot,
+                                -1, command::kDesktopShortcut}));
+    EXPECT_EQ(
+        commandsOf(menus.spaceMenu()),
+        (std::vector<int>{command::kUndo, command::kRedo, 0, command::kNewItem, command::kNewChildItem,
+                          command::kNewFolder, 0, command::kFontSettings, command::kExpandAll, command::kCollapseAll}));
     EXPECT_EQ(menus.itemMenu().defaultAction()->text(), context->text(foundation::Text::TreeMenuVisit));
-    EXPECT_EQ(menus.spaceMenu().actions().at(4)->text(), context->text(foundation::Text::TreeMenuExpandAll));
+    EXPECT_EQ(menus.spaceMenu().actions().at(8)->text(), context->text(foundation::Text::TreeMenuExpandAll));
+    EXPECT_EQ(menus.itemMenu().actions().at(3)->shortcut(), QKeySequence(Qt::Key_F2)) << "menus name their keys";
 
-    QMenu* browsers = menus.itemMenu().actions().at(5)->menu();
+    QMenu* browsers = menus.itemMenu().actions().at(6)->menu();
     ASSERT_GE(browsers->actions().size(), 2);
     EXPECT_EQ(browsers->title(), context->text(foundation::Text::TreeMenuChangeBrowser));
     EXPECT_EQ(browsers->actions().at(0)->data().toInt(), command::kDefaultBrowser);
@@ -346,7 +349,7 @@ TEST_F(CMultiTreeTest, ContextMenusCarryTheirCommandsAndTexts) {
                                         "[PANEL]\ntree_menu_visit=Besuchen\ntree_menu_collapse_all=Alle zu\n");
     context->loadLanguageFile(file);
     EXPECT_EQ(menus.itemMenu().defaultAction()->text(), QStringLiteral("Besuchen"));
-    EXPECT_EQ(menus.spaceMenu().actions().at(5)->text(), QStringLiteral("Alle zu"));
+    EXPECT_EQ(menus.spaceMenu().actions().at(9)->text(), QStringLiteral("Alle zu"));
 }
 
 TEST_F(CMultiTreeTest, RubberBand) {
