@@ -48,10 +48,10 @@ void DockingController::attach(bool docked) {
     if (frame_ != nullptr) {
         lastSeen_ = frameRect();
     }
-    if (docked && frame_ != nullptr && frame_->isVisible()) {
-        dockable_ = true;
-        slideOut();
-    }
+    // The window manager frames the panel only after it is shown: it docks once its frame is seen
+    // at the edge it was docked at.
+    dockPending_ = docked;
+    pendingTicks_ = 0;
     if (!leaveWatch_.isActive()) {
         leaveWatch_.start();
     }
@@ -74,8 +74,27 @@ void DockingController::noteUserChange(const QRect& frame) {
     lastSeen_ = frame;
 }
 
+void DockingController::dockWhenFramed() {
+    if (DockGeometry::sideOf(frameRect(), screenSize()) != DockSide::None) {
+        dockPending_ = false;
+        dockable_ = true;
+        lastSeen_ = frameRect();
+        slideOut();
+    } else if (++pendingTicks_ * kLeaveWatchMs >= kFramingWaitMs) {
+        dockPending_ = false; // it was put elsewhere meanwhile: it stays where it is
+        lastSeen_ = frameRect();
+    }
+}
+
 std::optional<QRect> DockingController::dockedGeometry() const {
-    return isDocked() ? shownGeometry_ : std::nullopt;
+    if (isDocked()) {
+        return shownGeometry_;
+    }
+    // Shown at an edge it docks at (slid in for the user): it docks again at the next start.
+    if (dockable_ && frame_ != nullptr && frame_->isVisible()) {
+        return frame_->geometry();
+    }
+    return std::nullopt;
 }
 
 QSize DockingController::screenSize() const {
@@ -113,6 +132,10 @@ void DockingController::watchTick() {
         if (pointerInside) {
             slideIn();
         }
+        return;
+    }
+    if (dockPending_) {
+        dockWhenFramed();
         return;
     }
     noteUserChange(frameRect());

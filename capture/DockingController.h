@@ -30,6 +30,8 @@ class DockingController : public QObject {
 public:
     static constexpr int kLeaveWatchMs = 125; // timer 23
     static constexpr int kSlideMs = 20;       // timers 21 and 22
+    // How long a panel docked at the last exit waits for the window manager to frame it.
+    static constexpr int kFramingWaitMs = 3000;
     enum class Sound { SlidingOut, SlidingIn };
 
     DockingController(QWidget& frame, std::function<void(Sound)> play, QObject* parent = nullptr);
@@ -49,8 +51,8 @@ public:
     void slideIn();
     // Whether the panel sits at an edge it docks at (it was dragged there); docked or not.
     bool isAtDockingEdge() const { return dockable_ || isDocked(); }
-    // The panel's place (window without frame) when shown at the edge it is docked at; none while
-    // it is not docked.
+    // The panel's place (window without frame) when shown at the edge it docks at, whether it is
+    // slid out now or shown there; none while it docks nowhere.
     std::optional<QRect> dockedGeometry() const;
     // The user moved the panel (seen by the leave watch): it is docked nowhere until the pointer
     // leaves it again.
@@ -73,6 +75,7 @@ private:
     // there, a resize does not.
     void noteUserChange(const QRect& frame);
     bool hasFocus() const;
+    void dockWhenFramed();
 
     void showStrip();
     void hideStrip();
@@ -93,6 +96,8 @@ private:
     // The user is done with the shown panel: the pointer was over it, or the focus went elsewhere.
     bool released_ = false;
     bool hadFocus_ = false;
+    bool dockPending_ = false; // docked at the last exit, waiting for the frame
+    int pendingTicks_ = 0;
 };
 
 } // namespace mv::capture

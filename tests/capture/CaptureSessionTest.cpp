@@ -346,6 +346,7 @@ TEST_F(DockingTest, APanelShownOnPurposeStaysUntilThePointerWasOverItAndLeft) {
         pointerAt(outside());
     }
     EXPECT_FALSE(docking.isDocked()) << "the pointer never came over it";
+    EXPECT_TRUE(docking.dockedGeometry().has_value()) << "shown at its edge, it comes back docked";
     pointerAt(inside());
     pointerAt(outside());
     EXPECT_TRUE(docking.isDocked());
@@ -361,6 +362,7 @@ TEST(DockingStrip, ADockedPanelGivesWayToAStripAndComesBackFlush) {
     capture::DockingController docking(panel,
                                        [&](capture::DockingController::Sound sound) { sounds.push_back(sound); });
     docking.attach(true); // docked at the last exit
+    docking.watchTick();  // the window manager has framed it
     ASSERT_EQ(docking.side(), capture::DockSide::Top);
     for (int tick = 0; tick < 10 && docking.isSliding(); ++tick) {
         docking.slideOutTick();
