@@ -1,5 +1,6 @@
 #include "panel/CMultiTree.h"
 
+#include "exchange/BookmarkClipboard.h"
 #include "exchange/BookmarkVisitor.h"
 #include "foundation/AppContext.h"
 #include "panel/BookmarkTreeModel.h"
@@ -19,8 +20,11 @@
 #include "widgets/IconList.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -28,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace mv::panel {
 
@@ -56,6 +61,10 @@ constexpr std::array kTreeCommands{
     CommandRoute{command::kNewFolder, &CMultiTree::newFolder},
     CommandRoute{command::kRename, &CMultiTree::renameFocused},
     CommandRoute{command::kSelectAll, &CMultiTree::markAll},
+    CommandRoute{command::kCut, &CMultiTree::cutMarked},
+    CommandRoute{command::kCopy, &CMultiTree::copyMarked},
+    CommandRoute{command::kPaste, &CMultiTree::paste},
+    CommandRoute{command::kCopyAddress, &CMultiTree::copyAddress},
     CommandRoute{command::kEdit, &CMultiTree::editMarked},
     CommandRoute{command::kDelete, &CMultiTree::deleteMarked},
     CommandRoute{command::kExpandAll, &CMultiTree::expandAll},
@@ -361,6 +370,88 @@ bool CMultiTree::renameFocused() {
 
 bool CMultiTree::markAll() {
     selectAll();
+    return true;
+}
+
+std::vector<const BookmarkItem*> CMultiTree::markedTopmost() const {
+    const std::vector<BookmarkItem*> marked = selection_->marked();
+    const std::unordered_set<const BookmarkItem*> set(marked.begin(), marked.end());
+    std::vector<const BookmarkItem*> topmost;
+    for (const BookmarkItem* item : marked) {
+        const BookmarkItem* above = item->parent();
+        while (above != nullptr && !above->isRoot() && set.count(above) == 0) {
+            above = above->parent();
+        }
+        if (above == nullptr || above->isRoot()) {
+            topmost.push_back(item);
+        }
+    }
+    return topmost;
+}
+
+bool CMultiTree::copyMarked() {
+    const std::vector<const BookmarkItem*> items = markedTopmost();
+    if (items.empty()) {
+        return false;
+    }
+    QGuiApplication::clipboard()->setMimeData(exchange::copyItems(items).release());
+    cut_.clear();
+    return true;
+}
+
+bool CMultiTree::cutMarked() {
+    if (!copyMarked()) {
+        return false;
+    }
+    // The items stay until they are pasted: then they move, whole, with everything they hold.
+    for (const BookmarkItem* item : markedTopmost()) {
+        cut_.push_back(item->handle());
+    }
+    cutClipboard_ = QGuiApplication::clipboard()->mimeData();
+    return true;
+}
+
+bool CMultiTree::paste() {
+    const store::BookmarkTree& tree = document_.tree();
+    BookmarkItem* focus = tree.currentItem();
+    BookmarkItem* parent = focus == nullptr ? tree.root() : focus->parent();
+    const int row = focus == nullptr ? -1 : focus->row() + 1;
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (clipboard == nullptr) {
+        return false;
+    }
+    std::vector<BookmarkItem*> moving;
+    if (!cut_.empty() && clipboard == cutClipboard_) {
+        for (const std::uint32_t handle : cut_) {
+            if (BookmarkItem* item = tree.itemForHandle(handle); item != nullptr && !item->isRoot()) {
+                moving.push_back(item);
+            }
+        }
+        cut_.clear();
+    }
+    if (!moving.empty()) {
+        const BookmarkItem* before = row >= 0 && row < parent->childCount() ? parent->child(row) : nullptr;
+        if (!document_.moveItems(moving, parent, before)) {
+            return false;
+        }
+    } else if (exchange::pasteItems(document_, *clipboard, parent, row) == 0) {
+        return false;
+    }
+    Q_EMIT itemCountChanged();
+    announce();
+    return true;
+}
+
+bool CMultiTree::copyAddress() {
+    const BookmarkItem* focus = document_.tree().currentItem();
+    if (focus == nullptr || focus->record() == nullptr) {
+        return false;
+    }
+    const QString address = store::slotText(focus->record()->address);
+    if (address.isEmpty()) {
+        return false;
+    }
+    QGuiApplication::clipboard()->setText(address);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+class QMimeData;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +109,12 @@ public Q_SLOTS:
     bool newFolder();
     bool renameFocused();
     bool markAll();
+    // The clipboard: the marked items (each with its children), or the focused link's address;
+    // a paste goes after the focused item. Cut items stay until pasted here, then move.
+    bool cutMarked();
+    bool copyMarked();
+    bool paste();
+    bool copyAddress();
     bool editMarked();
     bool deleteMarked();
     bool expandAll();
@@ -209,8 +217,13 @@ private:
     EditHook editHook_;
     VisitHook visitHook_;
     QTimer contextMenuTimer_;
+    // The marked items without those below another marked one.
+    std::vector<const store::BookmarkItem*> markedTopmost() const;
+
     QTimer renameTimer_;
-    std::uint32_t renameCandidate_ = 0; // a handle: the item may go before the timer fires
+    std::vector<std::uint32_t> cut_;
+    const QMimeData* cutClipboard_ = nullptr; // what the cut put on the clipboard
+    std::uint32_t renameCandidate_ = 0;       // a handle: the item may go before the timer fires
     std::optional<Press> press_;
     int commandState_ = 0;
     bool followingTree_ = false;

@@ -51,6 +51,7 @@ CommandAvailability panelCommandAvailability(int id, const PanelState& state) {
     case command::kNewChildItem:
     case command::kNewFolder:
     case command::kSelectAll:
+    case command::kPaste:
     case command::kExpandAll:
     case command::kCollapseAll:
         return enabledIf(onTree);
@@ -59,7 +60,11 @@ CommandAvailability panelCommandAvailability(int id, const PanelState& state) {
     case command::kEdit:
         return enabledIf(onTree ? treeBit(state, kHasFocus) : state.tab == PanelTab::HotItems && row >= 0);
     case command::kRename:
+    case command::kCopyAddress:
         return enabledIf(treeBit(state, kHasFocus));
+    case command::kCut:
+    case command::kCopy:
+        return enabledIf(onTree && state.selectedItems > 0);
     case command::kDelete:
         return enabledIf(onTree ? treeBit(state, kHasFocus) : row >= 0);
     case command::kMoveUp:

@@ -71,6 +71,10 @@ inline constexpr int kSelectAll = 57642;
 inline constexpr int kFind = 57636;
 inline constexpr int kRename = 33450;
 inline constexpr int kNewFolder = 33451;
+inline constexpr int kCut = 57635;
+inline constexpr int kCopy = 57634;
+inline constexpr int kPaste = 57637;
+inline constexpr int kCopyAddress = 33452;
 } // namespace command
 
 } // namespace mv::panel

@@ -28,6 +28,10 @@ constexpr std::array kItemEntries{
     Entry{command::kDelete, Text::TreeMenuDelete},
     Entry{command::kRename, Text::MenuRename},
     kSeparator,
+    Entry{command::kCut, Text::MenuCut},
+    Entry{command::kCopy, Text::MenuCopy},
+    Entry{command::kCopyAddress, Text::MenuCopyAddress},
+    kSeparator,
     Entry{command::kHot, Text::TreeMenuSignHot},
 };
 constexpr Entry kDesktopShortcut{command::kDesktopShortcut, Text::TreeMenuDesktopShortcut};
@@ -35,6 +39,7 @@ constexpr Entry kDesktopShortcut{command::kDesktopShortcut, Text::TreeMenuDeskto
 constexpr std::array kSpaceEntries{
     Entry{command::kUndo, Text::MenuUndo},
     Entry{command::kRedo, Text::MenuRedo},
+    Entry{command::kPaste, Text::MenuPaste},
     kSeparator,
     Entry{command::kNewItem, Text::TreeMenuNewItem},
     Entry{command::kNewChildItem, Text::TreeMenuNewChildItem},
@@ -58,6 +63,12 @@ QKeySequence keysOf(int command) {
         return QKeySequence(Qt::CTRL | Qt::Key_Z);
     case command::kRedo:
         return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    case command::kCut:
+        return QKeySequence(Qt::CTRL | Qt::Key_X);
+    case command::kCopy:
+        return QKeySequence(Qt::CTRL | Qt::Key_C);
+    case command::kPaste:
+        return QKeySequence(Qt::CTRL | Qt::Key_V);
     default:
         return {};
     }

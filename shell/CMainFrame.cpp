@@ -60,7 +60,8 @@ bool isPanelCommand(int id) {
     return (id >= command::kNewItem && id <= command::kMoveDown) || id == command::kHot || id == command::kSearch ||
            id == command::kAllItemsView || id == command::kHotItemsView || id == command::kLastItemsView ||
            id == command::kVisit || id == command::kDesktopShortcut || id == command::kNewFolder ||
-           id == command::kRename || id == command::kSelectAll ||
+           id == command::kRename || id == command::kSelectAll || id == command::kCut || id == command::kCopy ||
+           id == command::kPaste || id == command::kCopyAddress ||
            (id >= command::kDefaultBrowser && id <= command::kLastBrowser);
 }
 
@@ -150,7 +151,8 @@ void CMainFrame::buildMenus() {
     fillRecentFiles();
 
     editMenu_ = menuBar()->addMenu(QString());
-    add(editMenu_, {command::kUndo, command::kRedo, 0, command::kDelete, command::kRename, 0, command::kNewItem,
+    add(editMenu_, {command::kUndo, command::kRedo, 0, command::kCut, command::kCopy, command::kPaste,
+                    command::kCopyAddress, command::kDelete, command::kRename, 0, command::kNewItem,
                     command::kNewFolder, 0, command::kSelectAll, command::kFind});
 
     toolsMenu_ = menuBar()->addMenu(QString());
@@ -275,10 +277,12 @@ void CMainFrame::retranslate() {
 
 void CMainFrame::updateCommandStates() {
     for (const int id :
-         {command::kNewItem, command::kNewChildItem, command::kNewFolder, command::kRename, command::kSelectAll,
-          command::kEdit, command::kDelete, command::kExpandAll, command::kCollapseAll, command::kMoveLeft,
-          command::kMoveRight, command::kMoveUp, command::kMoveDown, command::kHot, command::kAllItemsView,
-          command::kHotItemsView, command::kLastItemsView, command::kReload}) {
+         {command::kNewItem,       command::kNewChildItem, command::kNewFolder,    command::kRename,
+          command::kSelectAll,     command::kCut,          command::kCopy,         command::kPaste,
+          command::kCopyAddress,   command::kEdit,         command::kDelete,       command::kExpandAll,
+          command::kCollapseAll,   command::kMoveLeft,     command::kMoveRight,    command::kMoveUp,
+          command::kMoveDown,      command::kHot,          command::kAllItemsView, command::kHotItemsView,
+          command::kLastItemsView, command::kReload}) {
         const panel::CommandAvailability state = view_->availability(id);
         QAction* action = actions_->action(id);
         action->setEnabled(state.enabled);

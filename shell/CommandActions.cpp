@@ -80,6 +80,10 @@ const std::array kRows{
     Row{command::kNewFolder, MenuNewFolder, {}},
     Row{command::kSelectAll, MenuSelectAll, {}},
     Row{command::kFind, MenuFind, {}},
+    Row{command::kCut, MenuCut, {}},
+    Row{command::kCopy, MenuCopy, {}},
+    Row{command::kPaste, MenuPaste, {}},
+    Row{command::kCopyAddress, MenuCopyAddress, {}},
 };
 // clang-format on
 
@@ -128,6 +132,12 @@ QList<QKeySequence> shortcutsOf(int id) {
         return {QKeySequence(Qt::CTRL | Qt::Key_F)};
     case command::kDelete:
         return {QKeySequence(Qt::Key_Delete)};
+    case command::kCut:
+        return {QKeySequence(Qt::CTRL | Qt::Key_X)};
+    case command::kCopy:
+        return {QKeySequence(Qt::CTRL | Qt::Key_C)};
+    case command::kPaste:
+        return {QKeySequence(Qt::CTRL | Qt::Key_V)};
     case command::kNewItem:
         return {QKeySequence(Qt::Key_Insert)};
     default:

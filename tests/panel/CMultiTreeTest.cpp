@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -317,18 +319,19 @@ std::vector<int> commandsOf(const QMenu& menu) {
 
 TEST_F(CMultiTreeTest, ContextMenusCarryTheirCommandsAndTexts) {
     auto& menus = *view->findChild<panel::TreeContextMenu*>();
-    EXPECT_EQ(commandsOf(menus.itemMenu()),
-              (std::vector<int>{command::kVisit, command::kEdit, command::kDelete, command::kRename, 0, command::kHot,
-                                -1, command::kDesktopShortcut}));
+    EXPECT_EQ(
+        commandsOf(menus.itemMenu()),
+        (std::vector<int>{command::kVisit, command::kEdit, command::kDelete, command::kRename, 0, command::kCut,
+                          command::kCopy, command::kCopyAddress, 0, command::kHot, -1, command::kDesktopShortcut}));
     EXPECT_EQ(
         commandsOf(menus.spaceMenu()),
-        (std::vector<int>{command::kUndo, command::kRedo, 0, command::kNewItem, command::kNewChildItem,
+        (std::vector<int>{command::kUndo, command::kRedo, command::kPaste, 0, command::kNewItem, command::kNewChildItem,
                           command::kNewFolder, 0, command::kFontSettings, command::kExpandAll, command::kCollapseAll}));
     EXPECT_EQ(menus.itemMenu().defaultAction()->text(), context->text(foundation::Text::TreeMenuVisit));
-    EXPECT_EQ(menus.spaceMenu().actions().at(8)->text(), context->text(foundation::Text::TreeMenuExpandAll));
+    EXPECT_EQ(menus.spaceMenu().actions().at(9)->text(), context->text(foundation::Text::TreeMenuExpandAll));
     EXPECT_EQ(menus.itemMenu().actions().at(3)->shortcut(), QKeySequence(Qt::Key_F2)) << "menus name their keys";
 
-    QMenu* browsers = menus.itemMenu().actions().at(6)->menu();
+    QMenu* browsers = menus.itemMenu().actions().at(10)->menu();
     ASSERT_GE(browsers->actions().size(), 2);
     EXPECT_EQ(browsers->title(), context->text(foundation::Text::TreeMenuChangeBrowser));
     EXPECT_EQ(browsers->actions().at(0)->data().toInt(), command::kDefaultBrowser);
@@ -349,7 +352,7 @@ TEST_F(CMultiTreeTest, ContextMenusCarryTheirCommandsAndTexts) {
                                         "[PANEL]\ntree_menu_visit=Besuchen\ntree_menu_collapse_all=Alle zu\n");
     context->loadLanguageFile(file);
     EXPECT_EQ(menus.itemMenu().defaultAction()->text(), QStringLiteral("Besuchen"));
-    EXPECT_EQ(menus.spaceMenu().actions().at(9)->text(), QStringLiteral("Alle zu"));
+    EXPECT_EQ(menus.spaceMenu().actions().at(10)->text(), QStringLiteral("Alle zu"));
 }
 
 TEST_F(CMultiTreeTest, RubberBand) {
@@ -589,6 +592,28 @@ TEST_F(CMultiTreeTest, AnythingDoneAfterTheSecondClickCancelsTheRename) {
             document.deleteItems({added});
         }
     }
+}
+
+// Cut and paste within the database moves the items themselves; copy and paste makes new ones.
+TEST_F(CMultiTreeTest, CutAndPasteMovesTheItemsCopyAndPasteDuplicatesThem) {
+    const std::uint32_t handle = item("C")->handle();
+    tree().selectOnly(item("C"));
+    ASSERT_TRUE(view->execute(command::kCut));
+    EXPECT_EQ(document.tree().itemCount(), 7) << "cut items stay until they are pasted";
+    view->focusItem(item("A1"));
+    ASSERT_TRUE(view->execute(command::kPaste));
+    EXPECT_EQ(test::shape(tree()), "A(A1,C(C1),A2),B,D");
+    EXPECT_EQ(item("C")->handle(), handle) << "the same item, moved";
+
+    tree().selectOnly(item("B"));
+    ASSERT_TRUE(view->execute(command::kCopy));
+    view->focusItem(item("D"));
+    ASSERT_TRUE(view->execute(command::kPaste));
+    EXPECT_EQ(test::shape(tree()), "A(A1,C(C1),A2),B,D,B");
+
+    view->focusItem(item("D"));
+    ASSERT_TRUE(view->execute(command::kCopyAddress));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://example.test/D"));
 }
 
 // A hot item shows it in the tree, whatever the skin makes of the background.

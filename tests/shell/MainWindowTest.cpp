@@ -253,8 +253,9 @@ TEST_F(MainWindowTest, MenusHaveTheirEntriesInOrder) {
     EXPECT_EQ(file.back(), command::kExit);
     EXPECT_EQ(menus[1]->text(), QStringLiteral("Edit"));
     EXPECT_EQ(ids(menus[1]->menu()),
-              (std::vector<int>{command::kUndo, command::kRedo, 0, command::kDelete, command::kRename, 0,
-                                command::kNewItem, command::kNewFolder, 0, command::kSelectAll, command::kFind}));
+              (std::vector<int>{command::kUndo, command::kRedo, 0, command::kCut, command::kCopy, command::kPaste,
+                                command::kCopyAddress, command::kDelete, command::kRename, 0, command::kNewItem,
+                                command::kNewFolder, 0, command::kSelectAll, command::kFind}));
     EXPECT_EQ(ids(menus[2]->menu()),
               (std::vector<int>{command::kSettings, -1, -1, 0, command::kGrabLink, command::kCheckForUpdate, 0, -1,
                                 command::kExport, 0, command::kFindDuplicated, command::kFindBrokenLinks}));
