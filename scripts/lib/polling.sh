@@ -18,6 +18,19 @@ wait_until() {
     done
 }
 
+# holds_for SECONDS COMMAND... — polls COMMAND for SECONDS; false as soon as it fails once. For what
+# has to stay so, not to come about: that is wait_until's.
+holds_for() {
+    local limit=$1
+    shift
+    local deadline=$(($(now_ms) + limit * 1000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        "$@" || return 1
+        sleep 0.05
+    done
+    "$@"
+}
+
 # True while the process exists and has not ended (a zombie that was not reaped yet has ended).
 running() {
     local stat state
