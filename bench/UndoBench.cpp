@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <functional>
 #include <memory>
 
 using namespace mv;
@@ -62,48 +63,45 @@ void reportStepMemory(benchmark::State& state, Session& session) {
     state.counters["step_bytes"] = static_cast<double>(before > after ? before - after : 0);
 }
 
-void BM_UndoDelete(benchmark::State& state) {
-    const int deleted = static_cast<int>(state.range(0));
-    std::unique_ptr<Session> session;
+// Times the undo of the step `makeStep` takes on a fresh session; `undone` says whether the undo
+// put the document back. The step's memory is reported once it is done again.
+void timeUndo(benchmark::State& state, const std::function<void(Session&)>& makeStep,
+              const std::function<bool(const store::BookmarkDocument&)>& undone) {
     for (auto _ : state) {
         state.PauseTiming();
-        session = std::make_unique<Session>();
-        import(session->document, kDatabaseItems);
-        session->history.clear();
-        session->document.deleteItems(firstItems(session->document, deleted));
+        auto session = std::make_unique<Session>();
+        makeStep(*session);
         state.ResumeTiming();
         session->history.undo();
         state.PauseTiming();
-        if (session->document.tree().itemCount() < kDatabaseItems) {
-            state.SkipWithError("the undo did not bring every item back");
+        if (!undone(session->document)) {
+            state.SkipWithError("the undo did not put the document back");
         }
         session->history.redo();
         reportStepMemory(state, *session);
         session.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * deleted);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_UndoDelete(benchmark::State& state) {
+    const int deleted = static_cast<int>(state.range(0));
+    timeUndo(
+        state,
+        [deleted](Session& session) {
+            import(session.document, kDatabaseItems);
+            session.history.clear();
+            session.document.deleteItems(firstItems(session.document, deleted));
+        },
+        [](const store::BookmarkDocument& document) { return document.tree().itemCount() >= kDatabaseItems; });
 }
 
 void BM_UndoImport(benchmark::State& state) {
     const int imported = static_cast<int>(state.range(0));
-    std::unique_ptr<Session> session;
-    for (auto _ : state) {
-        state.PauseTiming();
-        session = std::make_unique<Session>();
-        import(session->document, imported);
-        state.ResumeTiming();
-        session->history.undo();
-        state.PauseTiming();
-        if (session->document.tree().itemCount() != 0) {
-            state.SkipWithError("the undo left items behind");
-        }
-        session->history.redo();
-        reportStepMemory(state, *session);
-        session.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * imported);
+    timeUndo(
+        state, [imported](Session& session) { import(session.document, imported); },
+        [](const store::BookmarkDocument& document) { return document.tree().itemCount() == 0; });
 }
 
 } // namespace

@@ -48,12 +48,8 @@ void collect(const BookmarkItem* item, int depth, std::vector<CopiedRecord>& out
     }
 }
 
-QString htmlEscaped(const QString& text) {
-    return text.toHtmlEscaped();
-}
-
 void appendHtml(const BookmarkItem* item, QString& html) {
-    const QString title = htmlEscaped(item->title());
+    const QString title = item->title().toHtmlEscaped();
     if (item->childCount() > 0 || item->record()->fingerprint == store::kNoFingerprint) {
         html += QStringLiteral("<DT><H3>%1</H3>\n<DL><p>\n").arg(title);
         for (int row = 0; row < item->childCount(); ++row) {
@@ -62,8 +58,8 @@ void appendHtml(const BookmarkItem* item, QString& html) {
         html += QStringLiteral("</DL><p>\n");
         return;
     }
-    html +=
-        QStringLiteral("<DT><A HREF=\"%1\">%2</A>\n").arg(htmlEscaped(store::slotText(item->record()->address)), title);
+    html += QStringLiteral("<DT><A HREF=\"%1\">%2</A>\n")
+                .arg(store::slotText(item->record()->address).toHtmlEscaped(), title);
 }
 
 void appendAddresses(const BookmarkItem* item, QStringList& addresses) {
